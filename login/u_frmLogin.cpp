@@ -40,6 +40,13 @@ QString rememberedLoginFile() {
     return wc::mem::rememberedLoginPath(wc::mem::roamingAppDataFolder());
 }
 
+// A new account may have no settings folder yet; the first Login makes it.
+QString writableRememberedLoginFile() {
+    const QString folder = wc::mem::roamingAppDataFolder();
+    wc::mem::createSettingsFolder(folder);
+    return wc::mem::rememberedLoginPath(folder);
+}
+
 } // namespace
 
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
@@ -102,7 +109,7 @@ void TfrmLogin::FormShow() {
 }
 
 void TfrmLogin::saveRememberedLogin() {
-    const QString path = rememberedLoginFile();
+    const QString path = writableRememberedLoginFile();
     dsLogin.finishPendingEdit();
     dsLogin.saveToFile(path);
 }

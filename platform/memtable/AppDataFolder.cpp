@@ -1,6 +1,8 @@
 #include "memtable/AppDataFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
@@ -24,6 +26,19 @@ QString roamingAppDataFolder() {
     const QString home = qEnvironmentVariable("HOME");
     return home.isEmpty() ? QString() : home + QStringLiteral("/.config");
 #endif
+}
+
+void createSettingsFolder(const QString& folder) {
+    if (folder.isEmpty())
+        return;
+    const QString absolute = QDir(folder).absolutePath();
+    // From the outermost missing folder inwards, so that every created one is the owner's.
+    QStringList missing;
+    for (QDir dir(absolute); !dir.exists() && !dir.isRoot(); dir.setPath(QFileInfo(dir.path()).path()))
+        missing.prepend(dir.path());
+    for (const QString& path : std::as_const(missing))
+        if (!QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return;
 }
 
 QString rememberedLoginPath(const QString& folder) {

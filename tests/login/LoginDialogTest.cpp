@@ -1,6 +1,7 @@
 #include "LoginFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -205,8 +206,30 @@ TEST_F(LoginDialog, malformedFileIsReportedAndTheDialogOpensEmptyAndWritesAtTheN
     EXPECT_EQ(original(rememberedRows()), (QJsonObject{{"company", "Firma Noua"}}));
 }
 
+TEST_F(LoginDialog, firstLoginOfANewAccountCreatesItsSettingsFolder) {
+    const QString folder = configHome.filePath("new/config");
+    qputenv("XDG_CONFIG_HOME", folder.toUtf8());
+    dialog().show();
+    EXPECT_EQ(takeError(), "<none>");
+    signIn(company, "ana", anaPassword);
+
+    EXPECT_EQ(takeError(), "<none>");
+    EXPECT_TRUE(signedIn());
+    EXPECT_TRUE(QFile::exists(folder + "/ZelPelti.json"));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    for (const QString& created : {configHome.filePath("new"), folder}) {
+        const QFile::Permissions permissions = QFileInfo(created).permissions();
+        EXPECT_TRUE(permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            << created.toStdString();
+        EXPECT_FALSE(permissions & others) << created.toStdString() << " is the owner's only";
+    }
+}
+
 TEST_F(LoginDialog, unwritableFileEndsThePressBeforeAnySignInStep) {
-    qputenv("XDG_CONFIG_HOME", configHome.filePath("missing").toUtf8());
+    // A folder below a regular file can be neither created nor written, not even by root.
+    writeRemembered("{}");
+    qputenv("XDG_CONFIG_HOME", (rememberedFile() + "/config").toUtf8());
     dmCon->glNumeFirma = "earlier";
     dialog().show();
     EXPECT_EQ(takeError(), "<none>");
