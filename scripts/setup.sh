@@ -8,8 +8,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
     libpq-dev postgresql-15 postgresql-client-15 openssl
     libcurl4-openssl-dev rapidjson-dev
-    libgtest-dev libbenchmark-dev
-    python3 xvfb xauth fonts-dejavu-core
+    libgtest-dev libgmock-dev libbenchmark-dev
+    python3 xvfb xauth fonts-dejavu-core fonts-wine
+    ca-certificates
 )
 
 missing=()
