@@ -1,6 +1,6 @@
 #include "app/u_fMenuCartovia.h"
 
-#include "app/u_Application.h"
+#include "ui/Application.h"
 #include "context/u_dmCon.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
@@ -73,8 +73,8 @@ TfMenuCartovia::TfMenuCartovia(QWidget* parent) : QWidget(parent) {
 
     setTabOrder(PanelLogin, PanelMenu);
 
-    connect(ButtonLogin, &QPushButton::clicked, this, [this] { app::guarded([this] { ButtonLoginClick(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([this] { Button1Click(); }); });
+    connect(ButtonLogin, &QPushButton::clicked, this, [this] { wc::ui::guarded([this] { ButtonLoginClick(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { wc::ui::guarded([this] { Button1Click(); }); });
 
     FormCreate();
     layoutPanels();

@@ -1,6 +1,6 @@
 #include "app/wCartovia.h"
 
-#include "app/u_Application.h"
+#include "ui/Application.h"
 #include "app/u_fMenuCartovia.h"
 #include "context/u_dmCon.h"
 #include "core/Idle.h"
@@ -24,6 +24,7 @@ void createApplicationObjects() {
     frmLogin->bindToDataModule(*dmCon);
     fProc_Cartovia->bindToDataModule(*dmCon);
     fCartoviaImportCmdC->bindToDataModule(*dmCon);
+    fCartoviaImportCmdC->bindToShopClient(*fProc_Cartovia);
 }
 
 void destroyApplicationObjects() {
@@ -42,7 +43,7 @@ int run(QApplication& application) {
 #else
     const QChar separator = QLatin1Char('/');
 #endif
-    setApplicationTitle(deriveTitle(QDir::toNativeSeparators(QApplication::applicationFilePath()), separator));
+    wc::ui::setApplicationTitle(wc::ui::deriveTitle(QDir::toNativeSeparators(QApplication::applicationFilePath()), separator));
     // Windows repaint while a statement or request runs; input waits until it ends.
     wc::setIdleHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
 

@@ -1,6 +1,6 @@
 #include "import/u_fCartoviaImportCmdC.h"
 
-#include "app/u_Application.h"
+#include "ui/Application.h"
 #include "context/u_dmCon.h"
 #include "core/Failure.h"
 #include "core/Idle.h"
@@ -90,8 +90,8 @@ TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, Qt
 
     const auto action = [this](QPushButton* source, void (TfCartoviaImportCmdC::*handler)()) {
         connect(source, &QPushButton::clicked, this, [this, handler] {
-            app::BusyCursor busy;
-            app::guarded([this, handler] { (this->*handler)(); });
+            wc::ui::BusyCursor busy;
+            wc::ui::guarded([this, handler] { (this->*handler)(); });
         });
     };
     action(ButtonPreiaCmdSite, &TfCartoviaImportCmdC::ButtonPreiaCmdSiteClick);
@@ -135,11 +135,15 @@ void TfCartoviaImportCmdC::buildGrid() {
     connect(&dsouLogCartovia, &wc::db::DataSource::currentRowChanged, cxGrid1DBTableView1,
             &wc::grid::TableView::setFocusedSourceRow);
     connect(cxGrid1DBTableView1, &wc::grid::TableView::focusedSourceRowChanged, this,
-            [this](int row) { app::guarded([this, row] { dsouLogCartovia.setCurrentRow(row); }); });
+            [this](int row) { wc::ui::guarded([this, row] { dsouLogCartovia.setCurrentRow(row); }); });
     connect(cxGrid1DBTableView1, &wc::grid::TableView::refreshRequested, this, [this] {
-        app::BusyCursor busy;
-        app::guarded([this] { ButtonCautaClick(); });
+        wc::ui::BusyCursor busy;
+        wc::ui::guarded([this] { ButtonCautaClick(); });
     });
+}
+
+void TfCartoviaImportCmdC::bindToShopClient(TfProc_Cartovia& client) {
+    connect(&client, &TfProc_Cartovia::progressLine, Memo1, &TMemo::addLine);
 }
 
 void TfCartoviaImportCmdC::bindToDataModule(TdmCon& dm) {

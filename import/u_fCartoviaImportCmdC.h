@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class TdmCon;
+class TfProc_Cartovia;
 using wc::db::FieldKind;
 
 // The message box of the import window: lines are added at the end and show at once.
@@ -31,6 +32,8 @@ class TfCartoviaImportCmdC : public QWidget {
 public:
     explicit TfCartoviaImportCmdC(QWidget* parent = nullptr);
     void bindToDataModule(TdmCon& dm);
+    // The shop client's progress lines go to Memo1.
+    void bindToShopClient(TfProc_Cartovia& client);
 
     QLabel* Label2;
     QPushButton* ButtonPreiaCmdSite;

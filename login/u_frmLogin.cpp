@@ -1,6 +1,6 @@
 #include "login/u_frmLogin.h"
 
-#include "app/u_Application.h"
+#include "ui/Application.h"
 #include "context/u_dmCon.h"
 #include "core/Failure.h"
 #include "login/SignInRules.h"
@@ -78,7 +78,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     bindBox(Edit1, LinkControlToField1);
     bindBox(Edit2, LinkControlToField2);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([this] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { wc::ui::guarded([this] { Button1Click(); }); });
 }
 
 void TfrmLogin::bindToDataModule(TdmCon& dm) {
@@ -90,7 +90,7 @@ void TfrmLogin::showEvent(QShowEvent* event) {
     // A window restored by the window system is not a new showing.
     if (event->spontaneous())
         return;
-    app::guarded([this] { FormShow(); });
+    wc::ui::guarded([this] { FormShow(); });
     Edit3->setFocus();
 }
 
@@ -148,7 +148,7 @@ void TfrmLogin::signIn(const QString& user, const QString& password) {
     if (dm.dsEmitent.isEmpty())
         throw wc::Failure(QStringLiteral("User, Password eronate"));
 
-    const QString application = app::applicationTitle();
+    const QString application = wc::ui::applicationTitle();
     dm.dsAplicatieMob.close();
     dm.dsAplicatieMob.paramByName(QStringLiteral("pAplicatieMob")).setAsString(application);
     dm.dsAplicatieMob.open();

@@ -2,7 +2,6 @@
 
 #include "context/u_dmCon.h"
 #include "core/Failure.h"
-#include "import/u_fCartoviaImportCmdC.h"
 #include "shop/OrderPage.h"
 #include "shop/ProgressMoment.h"
 
@@ -12,11 +11,6 @@ namespace {
 
 QByteArray basicAuthorization(const QString& user, const QString& password) {
     return "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
-}
-
-void addMemoLine(const QString& text) {
-    fCartoviaImportCmdC->Memo1->addLine(text + QStringLiteral(" ( ") +
-                                        progressMoment(QDateTime::currentDateTime()) + QStringLiteral(" )"));
 }
 
 } // namespace
@@ -41,11 +35,16 @@ void TfProc_Cartovia::getOrdersByCreatedAfter(const QString& pNumeSite, const QS
         buildRequest(authorization, offset);
         RESTResponse1 = RESTClient1.get(RESTRequest1);
         checkStatus();
-        addMemoLine(QStringLiteral("Incepe preluarea comenzilor"));
+        reportProgress(QStringLiteral("Incepe preluarea comenzilor"));
         if (storePageAndTellIfLast(pNumeSite))
             break;
     }
-    addMemoLine(QStringLiteral("Sfarsit"));
+    reportProgress(QStringLiteral("Sfarsit"));
+}
+
+void TfProc_Cartovia::reportProgress(const QString& text) {
+    emit progressLine(text + QStringLiteral(" ( ") + progressMoment(QDateTime::currentDateTime()) +
+                      QStringLiteral(" )"));
 }
 
 void TfProc_Cartovia::buildRequest(const QByteArray& authorization, int offset) {

@@ -18,8 +18,8 @@ public:
     explicit TfProc_Cartovia(QWidget* parent = nullptr, wc::http::Timeouts timeouts = {});
     void bindToDataModule(TdmCon& dm);
 
-    // Fetches every page of the shop's order list, stores each one as received and writes the
-    // progress lines into the import window's message box. Any failure ends it at once.
+    // Fetches every page of the shop's order list, stores each one as received and reports a
+    // progress line per page and at the end. Any failure ends it at once.
     void getOrdersByCreatedAfter(const QString& pNumeSite, const QString& pBaseUrl, const QString& pUser,
                                  const QString& pPassword);
 
@@ -29,7 +29,12 @@ public:
     wc::http::Response RESTResponse1;
     wc::db::StoredProc o_cartovia_log_ins{QStringLiteral("o_cartovia_log_ins")};
 
+signals:
+    // A progress line, with the moment it was written; the import window shows it at once.
+    void progressLine(const QString& line);
+
 private:
+    void reportProgress(const QString& text);
     void buildRequest(const QByteArray& authorization, int offset);
     void checkStatus() const;
     // Parses, stores and reads the page of the last response; the parsed page ends with it.

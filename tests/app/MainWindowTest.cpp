@@ -1,4 +1,4 @@
-#include "app/u_Application.h"
+#include "ui/Application.h"
 #include "app/u_fMenuCartovia.h"
 #include "app/wCartovia.h"
 #include "context/u_dmCon.h"
@@ -18,13 +18,13 @@ protected:
         // The login dialog reads the remembered login of a folder of the test's own, and its
         // failures go to the test, not to a modal box.
         qputenv("XDG_CONFIG_HOME", configFolder.path().toLocal8Bit());
-        app::setFailureSink([this](const QString& text) { errors << text; });
+        wc::ui::setFailureSink([this](const QString& text) { errors << text; });
         app::createApplicationObjects();
         fMenuCartovia->show();
     }
     void TearDown() override {
         app::destroyApplicationObjects();
-        app::setFailureSink(nullptr);
+        wc::ui::setFailureSink(nullptr);
         EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     }
 

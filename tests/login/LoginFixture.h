@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/u_Application.h"
+#include "ui/Application.h"
 #include "app/wCartovia.h"
 #include "context/u_dmCon.h"
 #include "login/u_frmLogin.h"
@@ -28,18 +28,18 @@ protected:
         ASSERT_TRUE(configHome.isValid());
         savedConfigHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
-        app::setApplicationTitle(QStringLiteral("wcartovia"));
+        wc::ui::setApplicationTitle(QStringLiteral("wcartovia"));
         app::createApplicationObjects();
         pointAt(dmCon->conZelMob, directory, db::SslMode::Require);
         // The sign-in routes the ERP connection but never sets its account.
         dmCon->conZel.setPassword(directory.server().password);
-        app::setFailureSink([this](const QString& text) { errors << text; });
+        wc::ui::setFailureSink([this](const QString& text) { errors << text; });
         addCompany(company, erp);
     }
     void TearDown() override {
-        app::setFailureSink(nullptr);
+        wc::ui::setFailureSink(nullptr);
         app::destroyApplicationObjects();
-        app::setApplicationTitle({});
+        wc::ui::setApplicationTitle({});
         qputenv("XDG_CONFIG_HOME", savedConfigHome);
     }
 

@@ -223,13 +223,13 @@ TEST_F(SignIn, refreshesTheCompanyDataOpenFromAnEarlierSignIn) {
 }
 
 TEST_F(SignIn, acceptsTheApplicationNameInAnyLetterCase) {
-    app::setApplicationTitle("WCARTOVIA");
+    wc::ui::setApplicationTitle("WCARTOVIA");
     signIn(company, "ana", anaPassword);
     expectSignedInAsAna();
 }
 
 TEST_F(SignIn, namesTheApplicationByTheTitleInItsMessages) {
-    app::setApplicationTitle("Wcartovia");
+    wc::ui::setApplicationTitle("Wcartovia");
     erp.exec("delete from aplicatie_mob_emitent where emitent = 'ana'");
     signIn(company, "ana", anaPassword);
     EXPECT_EQ(takeError(), "Aplicatia Wcartovia nu este disponibila pentru user-ul ana.");

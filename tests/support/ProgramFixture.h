@@ -2,7 +2,7 @@
 
 // For tests that link the system library: the program's long-lived objects with the ERP
 // connection routed to a throwaway database; failures shown by the error display are collected.
-#include "app/u_Application.h"
+#include "ui/Application.h"
 #include "app/wCartovia.h"
 #include "context/u_dmCon.h"
 #include "support/DbConnect.h"
@@ -24,10 +24,10 @@ protected:
     void SetUp() override {
         app::createApplicationObjects();
         pointAt(dmCon->conZel, database);
-        app::setFailureSink([this](const QString& text) { errors << text; });
+        wc::ui::setFailureSink([this](const QString& text) { errors << text; });
     }
     void TearDown() override {
-        app::setFailureSink(nullptr);
+        wc::ui::setFailureSink(nullptr);
         app::destroyApplicationObjects();
     }
 

@@ -1,11 +1,11 @@
-#include "app/u_Application.h"
+#include "ui/Application.h"
 #include "core/Failure.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-using namespace app;
+using namespace wc::ui;
 
 namespace {
 

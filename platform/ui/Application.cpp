@@ -1,4 +1,4 @@
-#include "app/u_Application.h"
+#include "ui/Application.h"
 
 #include "core/Failure.h"
 
@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-namespace app {
+namespace wc::ui {
 namespace {
 
 QString& titleSlot() {
@@ -93,4 +93,4 @@ void setFailureSink(std::function<void(const QString&)> sink) { sinkSlot() = std
 BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
 
-} // namespace app
+} // namespace wc::ui

@@ -5,7 +5,7 @@
 #include <functional>
 
 // Application-wide facts: the title and the display of failures that no handler catches.
-namespace app {
+namespace wc::ui {
 
 // The title from the executable's path: what follows the last separator, cut at the first
 // full stop, every character after the first lowered.
@@ -45,4 +45,4 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-} // namespace app
+} // namespace wc::ui
