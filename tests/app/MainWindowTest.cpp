@@ -4,6 +4,7 @@
 #include "context/u_dmCon.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
+#include "support/ShownText.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +65,14 @@ TEST_F(MainWindow, signedInShowsTheMenuWithDatabaseAndOperatorExactly) {
     EXPECT_EQ(fMenuCartovia->LabelDataBase->text(), "zel_firma_demo");
     EXPECT_EQ(fMenuCartovia->LabelUser->text(), "User  Ion Popescu ");
     EXPECT_EQ(fMenuCartovia->Button1->text(), "Import comenzi");
+}
+
+TEST_F(MainWindow, signedInShowsMarkupInTheNamesAsItStands) {
+    dmCon->glDataBase = QStringLiteral("<i>zel</i>_firma");
+    dmCon->glUser = QStringLiteral("<b>ana</b>");
+    pressLoginEndingWith(QDialog::Accepted);
+    EXPECT_EQ(wc::test::shownText(*fMenuCartovia->LabelDataBase), "<i>zel</i>_firma");
+    EXPECT_EQ(wc::test::shownText(*fMenuCartovia->LabelUser), "User <b>ana</b>");
 }
 
 TEST_F(MainWindow, importButtonShowsTheImportWindowWithoutResettingIt) {
