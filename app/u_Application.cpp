@@ -1,9 +1,9 @@
 #include "app/u_Application.h"
 
+#include "app/ErrorBox.h"
 #include "core/Failure.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QStringList>
 
 namespace app {
@@ -89,11 +89,7 @@ void showFailure(const std::exception_ptr& failure) {
         sink(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    // Messages carry servers' and operators' texts: never rendered as markup or links.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    showErrorBox(text);
 }
 
 void setFailureSink(std::function<void(const QString&)> sink) {
