@@ -43,8 +43,7 @@ QString rememberedLoginFile() {
 } // namespace
 
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(app::kOwnedWindowFlags);
     setWindowTitle(QStringLiteral("frmLogin"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setBackgroundRole(QPalette::Button);
