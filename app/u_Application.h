@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Waiting.h"
+
 #include <QString>
 #include <Qt>
 #include <exception>
@@ -36,6 +38,7 @@ void setFailureSink(std::function<void(const QString&)> sink);
 
 // Runs a handler so that no failure escapes into Qt's event loop.
 template <class Handler> void guarded(Handler&& handler) {
+    const HandlerRun run;
     try {
         handler();
     } catch (...) {

@@ -42,9 +42,11 @@ int run(QApplication& application) {
 #else
     const QChar separator = QLatin1Char('/');
 #endif
-    setApplicationTitle(deriveTitle(QDir::toNativeSeparators(QApplication::applicationFilePath()), separator));
-    // Windows repaint while a statement or request runs; input waits until it ends.
-    wc::setIdleHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    setApplicationTitle(
+        deriveTitle(QDir::toNativeSeparators(QApplication::applicationFilePath()), separator));
+    // While a statement or request waits for its server, the windows repaint; input waits until
+    // the action ends. A close request made meanwhile then ends the program.
+    wc::setIdleHook(idleWhileWaiting);
 
     createApplicationObjects();
     fMenuCartovia->show();
