@@ -36,14 +36,19 @@ void showFailure(const std::exception_ptr& failure);
 // Tests observe the error display instead of a modal box.
 void setFailureSink(std::function<void(const QString&)> sink);
 
-// Runs a handler so that no failure escapes into Qt's event loop.
+// Runs a handler so that no failure escapes into Qt's event loop; what the operator did while
+// it waited for a server starts nothing after it.
 template <class Handler> void guarded(Handler&& handler) {
-    const HandlerRun run;
+    HandlerRun run;
+    std::exception_ptr failure;
     try {
         handler();
     } catch (...) {
-        showFailure(std::current_exception());
+        failure = std::current_exception();
     }
+    run.dropInputMadeWhileWaiting();
+    if (failure)
+        showFailure(failure);
 }
 
 // A wait cursor for the length of an action.

@@ -44,8 +44,11 @@ int run(QApplication& application) {
 #endif
     setApplicationTitle(
         deriveTitle(QDir::toNativeSeparators(QApplication::applicationFilePath()), separator));
-    // While a statement or request waits for its server, the windows repaint; input waits until
-    // the action ends. A close request made meanwhile then ends the program.
+    // While a statement or request waits for its server, the windows repaint, but what the
+    // operator does meanwhile starts nothing: clicks and keys, on the running action's button or
+    // any other, are dropped when the action ends, not delivered after it. A close request made
+    // meanwhile is carried out once the action has ended (after its error box, if any), so
+    // closing the main window then ends the program.
     wc::setIdleHook(idleWhileWaiting);
 
     createApplicationObjects();

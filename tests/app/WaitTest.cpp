@@ -16,6 +16,24 @@ namespace {
 
 using Queued = QWindowSystemInterface::AsynchronousDelivery;
 
+void queueClick(QWidget* target) {
+    QWindow* window = target->window()->windowHandle();
+    const QPoint centre = target->rect().center();
+    const QPointF local = target->mapTo(target->window(), centre);
+    const QPointF global = target->mapToGlobal(centre);
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::NoButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonRelease);
+}
+
+void queueKey(QWidget* window, Qt::Key key, const QString& text) {
+    QWindowSystemInterface::handleKeyEvent<Queued>(window->windowHandle(), QEvent::KeyPress, key,
+                                                   Qt::NoModifier, text);
+    QWindowSystemInterface::handleKeyEvent<Queued>(window->windowHandle(), QEvent::KeyRelease, key,
+                                                   Qt::NoModifier, text);
+}
+
 void queueCloseRequest(QWidget* window) {
     QWindowSystemInterface::handleCloseEvent<Queued>(window->windowHandle());
 }
@@ -51,6 +69,16 @@ protected:
             doing();
         });
     }
+    // What the event loop does once the action has returned, woken by the window system (the
+    // next mouse move, say).
+    static void runOn() {
+        QCoreApplication::eventDispatcher()->wakeUp();
+        for (int n = 0; n < 5; ++n) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
+
     // Runs the program's event loop until the main window's close ends it; false when it did not.
     static bool programEnds() {
         QTimer watchdog;
@@ -70,6 +98,31 @@ protected:
     }};
 };
 
+TEST_F(InputWhileWaiting, clicksAndKeysDuringAFetchStartNothingAfterIt) {
+    duringTheWait([this] {
+        // The fetch's own button has the focus since it was pressed.
+        queueKey(&window(), Qt::Key_Space, QStringLiteral(" "));
+        queueClick(window().ButtonPreiaCmdSite);
+        queueClick(window().ButtonImportaComandaCurentaInZel);
+        queueClick(window().ButtonCauta);
+    });
+    pressFetch();
+    runOn();
+
+    EXPECT_TRUE(ranBeforeTheShopAnswered);
+    EXPECT_EQ(slowShop.requests().size(), 1);
+    EXPECT_EQ(memoShapes(), QStringList({"Incepe", "Sfarsit"}));
+    EXPECT_FALSE(window().dsLogCartovia.isOpen());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+}
+
+TEST_F(InputWhileWaiting, inputAfterTheFetchIsTakenAsUsual) {
+    pressFetch();
+    runOn();
+    QTest::mouseClick(window().ButtonCauta, Qt::LeftButton);
+    EXPECT_TRUE(window().dsLogCartovia.isOpen());
+}
+
 TEST_F(InputWhileWaiting, closingTheMainWindowDuringAFetchEndsTheProgramWhenTheFetchEnds) {
     duringTheWait([] { queueCloseRequest(fMenuCartovia); });
     QTimer::singleShot(0, [this] { pressFetch(); });
@@ -81,6 +134,23 @@ TEST_F(InputWhileWaiting, closingTheMainWindowDuringAFetchEndsTheProgramWhenTheF
     // The fetch ran to its end first.
     EXPECT_EQ(memoShapes(), QStringList({"Incepe", "Sfarsit"}));
     EXPECT_EQ(storedPages(), 1);
+}
+
+TEST_F(InputWhileWaiting, closingDuringAFetchThatFailsShowsTheErrorThenEndsTheProgram) {
+    answer = Reply::withStatus(500, "Internal Server Error");
+    bool mainWindowUpAtTheError = false;
+    app::setFailureSink([&](const QString& text) {
+        errors << text;
+        mainWindowUpAtTheError = fMenuCartovia->isVisible();
+    });
+    duringTheWait([] { queueCloseRequest(fMenuCartovia); });
+    QTimer::singleShot(0, [this] { pressFetch(); });
+
+    EXPECT_TRUE(programEnds());
+
+    EXPECT_EQ(errors, QStringList{"HTTP/1.1 500 Internal Server Error."});
+    EXPECT_TRUE(mainWindowUpAtTheError);
+    EXPECT_FALSE(fMenuCartovia->isVisible());
 }
 
 } // namespace
