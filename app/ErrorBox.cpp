@@ -14,9 +14,8 @@
 namespace app {
 namespace {
 
-// The box copies its whole text only on Windows, and not at all when the text is cut: Ctrl+C
-// that reaches the box copies the whole message everywhere. In the details, Ctrl+C copies what
-// is selected there.
+// Qt's box copies its text on Ctrl+C only on Windows: here Ctrl+C that reaches the box copies
+// the whole message on every platform. Inside the open details, Ctrl+C copies what is selected.
 class CopyWholeMessage : public QObject {
 public:
     CopyWholeMessage(QMessageBox& box, QString message) : QObject(&box), message_(std::move(message)) {
