@@ -18,6 +18,7 @@ QFrame* raisedPanel(QWidget* parent) {
 
 QLabel* boldNavyLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText); // shows the directory's and the operator's texts
     QFont font(QStringLiteral("Segoe UI"), 9);
     font.setBold(true);
     label->setFont(font);
@@ -73,14 +74,17 @@ TfMenuCartovia::TfMenuCartovia(QWidget* parent) : QWidget(parent) {
 
     setTabOrder(PanelLogin, PanelMenu);
 
-    connect(ButtonLogin, &QPushButton::clicked, this, [this] { wc::ui::guarded([this] { ButtonLoginClick(); }); });
+    connect(ButtonLogin, &QPushButton::clicked, this,
+            [this] { wc::ui::guarded([this] { ButtonLoginClick(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { wc::ui::guarded([this] { Button1Click(); }); });
 
     FormCreate();
     layoutPanels();
 }
 
-void TfMenuCartovia::FormCreate() { PanelMenu->setVisible(false); }
+void TfMenuCartovia::FormCreate() {
+    PanelMenu->setVisible(false);
+}
 
 void TfMenuCartovia::ButtonLoginClick() {
     if (frmLogin->exec() != QDialog::Accepted)

@@ -59,7 +59,7 @@ QStringList TMemo::lines() const {
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, Qt::Window) {
+TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, wc::ui::kOwnedWindowFlags) {
     setWindowTitle(QStringLiteral("fCartoviaImportCmdC"));
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
     setBackgroundRole(QPalette::Button);

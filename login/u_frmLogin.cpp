@@ -50,8 +50,7 @@ QString writableRememberedLoginFile() {
 } // namespace
 
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(wc::ui::kOwnedWindowFlags);
     setWindowTitle(QStringLiteral("frmLogin"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setBackgroundRole(QPalette::Button);

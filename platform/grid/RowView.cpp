@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace wc::grid {
 
@@ -198,6 +200,17 @@ QSize CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     QSize hint = QStyledItemDelegate::sizeHint(option, index);
     hint.setHeight(QFontMetrics(view_->font()).height() + 6);
     return hint;
+}
+
+bool CellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
+    const QString tip = index.data(Qt::ToolTipRole).toString();
+    if (event->type() != QEvent::ToolTip || tip.isEmpty())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // A tool tip guesses rich text; a cell's text (a server's error, say) shows as it stands.
+    const QString plain = QStringLiteral("<p style='white-space:pre'>%1</p>").arg(tip.toHtmlEscaped());
+    QToolTip::showText(event->globalPos(), plain, view, option.rect);
+    return true;
 }
 
 } // namespace wc::grid

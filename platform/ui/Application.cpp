@@ -1,9 +1,9 @@
 #include "ui/Application.h"
 
+#include "ui/ErrorBox.h"
 #include "core/Failure.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QStringList>
 
 namespace wc::ui {
@@ -31,7 +31,8 @@ void collect(const std::exception_ptr& failure, QStringList& messages) {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
         messages << messageOf(e);
-        if (const auto* nested = dynamic_cast<const std::nested_exception*>(&e); nested && nested->nested_ptr())
+        if (const auto* nested = dynamic_cast<const std::nested_exception*>(&e);
+            nested && nested->nested_ptr())
             collect(nested->nested_ptr(), messages);
     } catch (...) {
         messages << QStringLiteral("Unknown failure");
@@ -48,8 +49,12 @@ QString deriveTitle(const QString& executablePath, QChar separator) {
     return name.left(1) + name.mid(1).toLower();
 }
 
-const QString& applicationTitle() { return titleSlot(); }
-void setApplicationTitle(const QString& title) { titleSlot() = title; }
+const QString& applicationTitle() {
+    return titleSlot();
+}
+void setApplicationTitle(const QString& title) {
+    titleSlot() = title;
+}
 
 QString withFullStop(const QString& text) {
     if (!text.isEmpty() && text.back().unicode() > u'.')
@@ -84,13 +89,18 @@ void showFailure(const std::exception_ptr& failure) {
         sink(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    showErrorBox(text);
 }
 
-void setFailureSink(std::function<void(const QString&)> sink) { sinkSlot() = std::move(sink); }
+void setFailureSink(std::function<void(const QString&)> sink) {
+    sinkSlot() = std::move(sink);
+}
 
-BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+BusyCursor::BusyCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+BusyCursor::~BusyCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
 } // namespace wc::ui

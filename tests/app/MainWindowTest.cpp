@@ -4,13 +4,38 @@
 #include "context/u_dmCon.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
+#include "support/ShownText.h"
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#ifdef WC_TEST_X11
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
 namespace {
+
+#ifdef WC_TEST_X11
+// The window that the X server records as the one this window is transient for (0 for none).
+xcb_window_t transientForOnTheServer(const QWindow& window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11->connection();
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        connection, 0, xcb_window_t(window.winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    xcb_window_t owner = 0;
+    if (reply && xcb_get_property_value_length(reply) == sizeof(xcb_window_t))
+        owner = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return owner;
+}
+#endif
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -66,12 +91,38 @@ TEST_F(MainWindow, signedInShowsTheMenuWithDatabaseAndOperatorExactly) {
     EXPECT_EQ(fMenuCartovia->Button1->text(), "Import comenzi");
 }
 
+TEST_F(MainWindow, signedInShowsMarkupInTheNamesAsItStands) {
+    dmCon->glDataBase = QStringLiteral("<i>zel</i>_firma");
+    dmCon->glUser = QStringLiteral("<b>ana</b>");
+    pressLoginEndingWith(QDialog::Accepted);
+    EXPECT_EQ(wc::test::shownText(*fMenuCartovia->LabelDataBase), "<i>zel</i>_firma");
+    EXPECT_EQ(wc::test::shownText(*fMenuCartovia->LabelUser), "User <b>ana</b>");
+}
+
 TEST_F(MainWindow, importButtonShowsTheImportWindowWithoutResettingIt) {
     QTest::mouseClick(fMenuCartovia->Button1, Qt::LeftButton);
     EXPECT_TRUE(fCartoviaImportCmdC->isVisible());
     fCartoviaImportCmdC->resize(700, 500);
     QTest::mouseClick(fMenuCartovia->Button1, Qt::LeftButton);
     EXPECT_EQ(fCartoviaImportCmdC->size(), QSize(700, 500));
+}
+
+// Run on X11 too (see the CMake file): there a window manager keeps a window in front of its owner,
+// without a taskbar entry, only when the window is transient for it.
+TEST_F(MainWindow, ownsEveryOtherWindowOnThePlatform) {
+    QWidget* owned[] = {frmLogin, fCartoviaImportCmdC};
+    for (QWidget* window : owned) {
+        window->show();
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->transientParent(), fMenuCartovia->windowHandle());
+#ifdef WC_TEST_X11
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            EXPECT_EQ(transientForOnTheServer(*window->windowHandle()), fMenuCartovia->winId())
+                << window->windowTitle().toStdString();
+        }
+#endif
+        window->hide();
+    }
 }
 
 TEST_F(MainWindow, ruleStretchesWithTheWindow) {

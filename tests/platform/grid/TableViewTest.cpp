@@ -9,6 +9,7 @@
 #include "grid/IndicatorColumn.h"
 #include "grid/RowView.h"
 #include "grid/ValuePopup.h"
+#include "support/ShownText.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -426,6 +428,26 @@ TEST_F(GridWindow, headerDropDownFiltersByAPickedValue) {
     QTest::mouseClick(header().viewport(), Qt::LeftButton, {}, arrow.center());
     pick(0);
     EXPECT_EQ(model().shownRowCount(), 120);
+}
+
+TEST_F(GridWindow, multiLineCellTipShowsMarkupAsItStands) {
+    const QString error =
+        QStringLiteral("Eroare: <b>SKU-9</b> &amp;\n  <a href=\"https://shop.example\">detalii</a>");
+    source->item(0, 6)->setText(error);
+    const QRect cell = rows().visualRect(model().indexAtPosition(0, 6));
+    QHelpEvent tip(QEvent::ToolTip, cell.center(), rows().viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(rows().viewport(), &tip);
+
+    ASSERT_TRUE(QToolTip::isVisible());
+    const auto* label = qobject_cast<QLabel*>([] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label"))
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    }());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(wc::test::shownText(*label), error);
+    QToolTip::hideText();
 }
 
 } // namespace

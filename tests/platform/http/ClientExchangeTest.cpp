@@ -2,8 +2,10 @@
 
 #include "core/Idle.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 
 namespace wc::http::testing {
 namespace {
@@ -155,23 +157,35 @@ TEST_F(ClientTest, keepsConnectionOpenAcrossRequests) {
     EXPECT_EQ(server.connectionsAccepted(), 1);
 }
 
+// A server that answers only once the client has called the idle hook a few times while it
+// waits; one that is never called gets its answer after the client has given up.
 class SlowServerTest : public ClientTest {
 protected:
     SlowServerTest()
-        : ClientTest([](const test::ReceivedRequest&) {
-              QThread::msleep(400);
+        : ClientTest([this](const test::ReceivedRequest&) {
+              QElapsedTimer waiting;
+              waiting.start();
+              while (idleCalls < 3 && waiting.elapsed() < 3000)
+                  QThread::msleep(5);
               return Reply::json("{}");
           }) {}
     ~SlowServerTest() override { wc::setIdleHook({}); }
+
+    std::atomic<int> idleCalls = 0;
 };
 
-TEST_F(SlowServerTest, callsIdleHookWhileWaiting) {
-    int idleCalls = 0;
-    wc::setIdleHook([&idleCalls] { ++idleCalls; });
+TEST_F(SlowServerTest, callsIdleHookWhileWaitingAtMostOncePerSlice) {
+    wc::setIdleHook([this] { ++idleCalls; });
+    QElapsedTimer clock;
+    clock.start();
     client.get(ordersRequest());
-    // About every idle slice of the 400 ms wait, allowing for a busy machine.
+    const qint64 elapsed = clock.elapsed();
+
+    // The answer came because the hook was called while the request waited for it.
     EXPECT_GE(idleCalls, 3);
-    EXPECT_LE(idleCalls, 400 / wc::kIdleSliceMs + 2);
+    EXPECT_LT(elapsed, 3000);
+    // However slow the machine, never more often than once a slice.
+    EXPECT_LE(idleCalls, elapsed / wc::kIdleSliceMs + 1);
 }
 
 } // namespace

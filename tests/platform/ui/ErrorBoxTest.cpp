@@ -1,0 +1,207 @@
+// The error box as the operator sees it: the real modal box, read while it is up.
+#include "ui/ErrorBox.h"
+#include "ui/Application.h"
+#include "core/Failure.h"
+#include "support/ShownText.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using wc::test::shownText;
+
+// What the box showed for one failure, read while it was up; the box is then closed with OK.
+struct ShownBox {
+    bool shown = false;
+    qint64 msToShow = 0;
+    QString title;
+    QString text;
+    QString details;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QWidget* owner = nullptr;
+};
+
+ShownBox showFailure(const QString& message, const std::function<void(QMessageBox&)>& whileUp = {}) {
+    ShownBox seen;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.shown = true;
+        seen.msToShow = clock.elapsed();
+        seen.title = box->windowTitle();
+        seen.text = shownText(*box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+        seen.details = box->detailedText();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.owner = box->parentWidget();
+        if (whileUp)
+            whileUp(*box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    wc::ui::showFailure(std::make_exception_ptr(wc::Failure(message)));
+    return seen;
+}
+
+QRect globalRect(const QWidget& widget) {
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
+}
+
+// The whole box and its OK button lie on the screen.
+void expectWithinScreen(const QMessageBox& box, const char* when) {
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box.frameGeometry()))
+        << when << ": box " << box.frameGeometry().height() << " px high on a screen of " << screen.height();
+    const QAbstractButton* ok = box.button(QMessageBox::Ok);
+    EXPECT_TRUE(ok->isVisible()) << when;
+    EXPECT_TRUE(screen.contains(globalRect(*ok))) << when;
+}
+
+QAbstractButton* detailsButton(const QMessageBox& box) {
+    for (QAbstractButton* button : box.buttons())
+        if (box.buttonRole(button) == QMessageBox::ActionRole)
+            return button;
+    return nullptr;
+}
+
+class ErrorBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wc::ui::setApplicationTitle(QStringLiteral("wcartovia"));
+        active.show();
+        QApplication::setActiveWindow(&active);
+    }
+    void TearDown() override { wc::ui::setApplicationTitle(QString()); }
+
+    QWidget active;
+};
+
+TEST_F(ErrorBox, isTheModalCriticalBoxOfTheActiveWindowWithOneOk) {
+    const ShownBox box = showFailure(QStringLiteral("User, Password eronate"));
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.title, "wcartovia");
+    EXPECT_EQ(box.text, "User, Password eronate.");
+    EXPECT_TRUE(box.details.isEmpty());
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QMessageBox::Ok);
+    EXPECT_EQ(box.owner, &active);
+}
+
+TEST_F(ErrorBox, showsMarkupFromServersAndOperatorsAsItStands) {
+    const QString texts[] = {
+        QStringLiteral("Aplicatia wcartovia nu este disponibila pentru user-ul <b>ana</b>"),
+        QStringLiteral("(getOrdersByCreatedAfter) EROARE! StatusCode = 401, Content = Sesiune expirata: "
+                       "<a href=\"https://shop.example/login\">autentificare</a>"),
+        QStringLiteral(
+            "(getOrdersByCreatedAfter) EROARE! StatusCode = 404, Content = <html>\n<head><title>404 "
+            "Not Found</title></head>\n<body>\n<h1>Not Found</h1><p>Shop &amp; API</p>\n</body>\n</html>\n"),
+    };
+    for (const QString& text : texts) {
+        const ShownBox box = showFailure(text);
+        ASSERT_TRUE(box.shown);
+        EXPECT_EQ(box.text, wc::ui::withFullStop(text)) << text.toStdString();
+    }
+}
+
+TEST_F(ErrorBox, showsAMessageOfSeveralLinesWhole) {
+    QStringList lines;
+    for (int n = 1; n <= 12; ++n)
+        lines << QStringLiteral("CONTEXT: PL/pgSQL function o_cartovia_log_ins(text,text) line %1").arg(n);
+    const QString message = lines.join('\n');
+    const ShownBox box = showFailure(message);
+    EXPECT_EQ(box.text, message + '.');
+    EXPECT_TRUE(box.details.isEmpty());
+}
+
+struct CutCase {
+    const char* name;
+    QString message;
+    QString shown;
+};
+
+QString lines(int count, const QString& line) {
+    QStringList all;
+    for (int n = 0; n < count; ++n)
+        all << line;
+    return all.join('\n');
+}
+
+TEST(ErrorBoxText, keepsWhatFitsAndCutsTheRestIntoRows) {
+    const QString row(wc::ui::kBoxRowChars, 'r');
+    const QString face = QStringLiteral("\U0001F600");
+    const CutCase cases[] = {
+        {"empty", "", ""},
+        {"all the rows", lines(wc::ui::kBoxRows, row), lines(wc::ui::kBoxRows, row)},
+        {"one line more", lines(wc::ui::kBoxRows + 1, "x"), lines(wc::ui::kBoxRows, "x") + QChar(0x2026)},
+        {"a long line", QString(wc::ui::kBoxRowChars * wc::ui::kBoxRows + 1, 'r'),
+         lines(wc::ui::kBoxRows, row) + QChar(0x2026)},
+        {"empty lines count", lines(wc::ui::kBoxRows + 1, ""), lines(wc::ui::kBoxRows, "") + QChar(0x2026)},
+        {"a character stays whole",
+         QString(wc::ui::kBoxRowChars - 1, 'r') + face.repeated(wc::ui::kBoxRows * wc::ui::kBoxRowChars),
+         QString(wc::ui::kBoxRowChars - 1, 'r') + '\n' +
+             lines(wc::ui::kBoxRows - 1, face.repeated(wc::ui::kBoxRowChars / 2)) + QChar(0x2026)},
+    };
+    for (const CutCase& c : cases)
+        EXPECT_EQ(wc::ui::errorBoxText(c.message), c.shown) << c.name;
+}
+
+// A shop's error page as the fetch reports it, of about the given size.
+QString errorPage(int lines, int lineLength) {
+    QString message = QStringLiteral("(getOrdersByCreatedAfter) EROARE! StatusCode = 404, Content = ");
+    for (int n = 0; n < lines; ++n)
+        message += QStringLiteral("<p>%1</p>\n").arg(QString(lineLength, QLatin1Char('a' + n % 26)));
+    return message;
+}
+
+struct BigCase {
+    const char* name;
+    int lines;
+    int lineLength;
+};
+
+class BigErrorBox : public ErrorBox, public ::testing::WithParamInterface<BigCase> {};
+
+TEST_P(BigErrorBox, staysOnTheScreenShowsQuicklyAndKeepsTheWholeText) {
+    const QString message = errorPage(GetParam().lines, GetParam().lineLength);
+    QString copied;
+    const ShownBox box = showFailure(message, [&](QMessageBox& up) {
+        expectWithinScreen(up, "shown");
+        QApplication::clipboard()->clear();
+        QTest::keyClick(&up, Qt::Key_C, Qt::ControlModifier);
+        copied = QApplication::clipboard()->text();
+        QAbstractButton* details = detailsButton(up);
+        ASSERT_NE(details, nullptr);
+        QElapsedTimer opening;
+        opening.start();
+        details->click();
+        EXPECT_LT(opening.elapsed(), 2000);
+        expectWithinScreen(up, "with the details open");
+    });
+    ASSERT_TRUE(box.shown);
+    EXPECT_LT(box.msToShow, 2000);
+    EXPECT_TRUE(box.text.startsWith(message.left(wc::ui::kBoxRowChars)));
+    EXPECT_TRUE(box.text.endsWith(QChar(0x2026)));
+    EXPECT_EQ(box.details, message);
+    EXPECT_TRUE(copied.contains(message));
+    EXPECT_EQ(box.buttons, QMessageBox::Ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, BigErrorBox,
+                         ::testing::Values(BigCase{"fourHundredLines", 400, 40},
+                                           BigCase{"twoHundredKilobytesOfLines", 2000, 95},
+                                           BigCase{"twoHundredKilobytesOnOneLine", 1, 200 * 1024}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
