@@ -4,6 +4,7 @@
 #include "context/u_dmCon.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
+#include "ui/ButtonFace.h"
 
 TfMenuCartovia* fMenuCartovia = nullptr;
 
@@ -46,8 +47,7 @@ int widestWord(const QFontMetrics& metrics, const QString& text) {
 TfMenuCartovia::TfMenuCartovia(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("fMenuCartovia"));
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+    wc::ui::paintButtonFace(*this);
     resize(392, 369);
 
     PanelLogin = raisedPanel(this);
@@ -73,14 +73,17 @@ TfMenuCartovia::TfMenuCartovia(QWidget* parent) : QWidget(parent) {
 
     setTabOrder(PanelLogin, PanelMenu);
 
-    connect(ButtonLogin, &QPushButton::clicked, this, [this] { app::guarded([this] { ButtonLoginClick(); }); });
+    connect(ButtonLogin, &QPushButton::clicked, this,
+            [this] { app::guarded([this] { ButtonLoginClick(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([this] { Button1Click(); }); });
 
     FormCreate();
     layoutPanels();
 }
 
-void TfMenuCartovia::FormCreate() { PanelMenu->setVisible(false); }
+void TfMenuCartovia::FormCreate() {
+    PanelMenu->setVisible(false);
+}
 
 void TfMenuCartovia::ButtonLoginClick() {
     if (frmLogin->exec() != QDialog::Accepted)

@@ -4,6 +4,7 @@
 #include "context/u_dmCon.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
+#include "support/Ink.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +65,17 @@ TEST_F(MainWindow, signedInShowsTheMenuWithDatabaseAndOperatorExactly) {
     EXPECT_EQ(fMenuCartovia->LabelDataBase->text(), "zel_firma_demo");
     EXPECT_EQ(fMenuCartovia->LabelUser->text(), "User  Ion Popescu ");
     EXPECT_EQ(fMenuCartovia->Button1->text(), "Import comenzi");
+}
+
+TEST_F(MainWindow, databaseAndOperatorAreDrawnInNavyOnTheButtonFace) {
+    dmCon->glDataBase = QStringLiteral("zel_firma_demo");
+    dmCon->glUser = QStringLiteral("ana");
+    pressLoginEndingWith(QDialog::Accepted);
+    EXPECT_EQ(wc::test::inkOf(*fMenuCartovia->LabelDataBase).name().toStdString(), "#000080");
+    EXPECT_EQ(wc::test::inkOf(*fMenuCartovia->LabelUser).name().toStdString(), "#000080");
+    const QImage window = fMenuCartovia->grab().toImage();
+    EXPECT_EQ(window.pixelColor(window.width() - 3, window.height() - 3),
+              fMenuCartovia->palette().color(QPalette::Button));
 }
 
 TEST_F(MainWindow, importButtonShowsTheImportWindowWithoutResettingIt) {

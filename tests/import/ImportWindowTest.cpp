@@ -1,4 +1,5 @@
 #include "ImportFixture.h"
+#include "support/Ink.h"
 
 using namespace wc::test;
 
@@ -19,6 +20,11 @@ protected:
     }
 };
 
+TEST_F(ImportWindow, titleIsDrawnInMaroon) {
+    window().show();
+    EXPECT_EQ(inkOf(*window().Label2).name().toStdString(), "#800000");
+}
+
 TEST_F(ImportWindow, importBeforeAnySearchHasNoRecords) {
     importCurrent();
     EXPECT_EQ(errors, QStringList{"Nu aveti inregistrari."});
@@ -36,12 +42,13 @@ TEST_F(ImportWindow, searchOpensTheLogOnItsFirstOrder) {
 TEST_F(ImportWindow, orderWithADocumentIsNotImportedAgain) {
     database.exec(kSucceeds);
     for (const char* number : {"C1", ""}) {
-        database.exec(QStringLiteral("delete from log_cartovia where id_doc_site <> 1; delete from calls;"
-                                     "insert into partener (partener) values ('P');"
-                                     "insert into doc_cmd_c (zel_serie_cmd_c, zel_nr_doc, zel_data_doc, id_partener)"
-                                     " values ('WEB', '%1', current_date, currval('partener_id_partener_seq'));"
-                                     "update log_cartovia set id_doc_cmd_c = currval('doc_cmd_c_id_doc_cmd_c_seq');")
-                          .arg(number));
+        database.exec(
+            QStringLiteral("delete from log_cartovia where id_doc_site <> 1; delete from calls;"
+                           "insert into partener (partener) values ('P');"
+                           "insert into doc_cmd_c (zel_serie_cmd_c, zel_nr_doc, zel_data_doc, id_partener)"
+                           " values ('WEB', '%1', current_date, currval('partener_id_partener_seq'));"
+                           "update log_cartovia set id_doc_cmd_c = currval('doc_cmd_c_id_doc_cmd_c_seq');")
+                .arg(number));
         errors.clear();
         search();
         importCurrent();
