@@ -46,6 +46,7 @@ private:
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setTabChangesFocus(true); // Tab moves on to the next control instead of typing a tab
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 

@@ -61,6 +61,9 @@ void FilterHeader::syncEditors() {
     while (int(editors_.size()) < wanted) {
         const int column = int(editors_.size());
         auto* editor = new QLineEdit(this);
+        // Out of the window's Tab chain: the grid is one stop of it, and Tab moves through the
+        // cells here, in the order they are shown.
+        editor->setFocusPolicy(Qt::ClickFocus);
         editor->installEventFilter(this);
         connect(editor, &QLineEdit::textEdited, this,
                 [this, column](const QString& text) { emit filterTextEdited(column, text); });
@@ -165,13 +168,18 @@ bool FilterHeader::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut) {
         updatePrompt();
     } else if (event->type() == QEvent::KeyPress) {
-        // Tab follows the columns as shown, not the order the editors were made in.
+        // Tab follows the columns as shown, not the order the editors were made in; past either
+        // end it goes on to the grid, which hands the focus to the window's next control.
         const auto* key = static_cast<QKeyEvent*>(event);
         const int column = int(it - editors_.begin());
         if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier)
             return moveFocusAlong(column, +1);
         if (key->key() == Qt::Key_Backtab)
             return moveFocusAlong(column, -1);
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Down) {
+            emit rowsRequested();
+            return true;
+        }
     }
     return QHeaderView::eventFilter(watched, event);
 }

@@ -44,6 +44,8 @@ signals:
     void filterTextEdited(int column, const QString& text);
     void columnClicked(int column);
     void dropDownRequested(int column, const QPoint& globalPos);
+    // Escape or Down in a filter cell: the operator goes back to the rows.
+    void rowsRequested();
     // A grouping dragged back from the group-by box.
     void columnReturned(int column);
 

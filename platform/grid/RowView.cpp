@@ -77,6 +77,12 @@ void RowView::keyPressEvent(QKeyEvent* event) {
         moveToNextCell();
         return;
     }
+    // Also with no row shown, so that a filter hiding every row can be reached again.
+    if (event->key() == Qt::Key_Up && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        !indexAbove(currentIndex()).isValid()) {
+        emit aboveTopRequested();
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 
