@@ -86,6 +86,35 @@ TEST_F(MainWindow, importButtonShowsTheImportWindowWithoutResettingIt) {
     EXPECT_EQ(fCartoviaImportCmdC->size(), QSize(700, 500));
 }
 
+// Return and the keypad's Enter, as the operators' keyboards send them.
+class EnterOnButton : public MainWindow,
+                      public ::testing::WithParamInterface<std::pair<Qt::Key, Qt::KeyboardModifier>> {
+protected:
+    void pressEnter(QPushButton* button) {
+        button->setFocus();
+        QTest::keyClick(button, GetParam().first, GetParam().second);
+    }
+};
+
+TEST_P(EnterOnButton, pressesLoginAndImportComenzi) {
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&dialogShown] {
+        dialogShown = frmLogin->isVisible();
+        frmLogin->done(QDialog::Accepted);
+    });
+    pressEnter(fMenuCartovia->ButtonLogin);
+    QCoreApplication::processEvents(); // the timer, had Enter not opened the dialog
+    EXPECT_TRUE(dialogShown);
+    ASSERT_TRUE(fMenuCartovia->PanelMenu->isVisible());
+
+    pressEnter(fMenuCartovia->Button1);
+    EXPECT_TRUE(fCartoviaImportCmdC->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterOnButton,
+                         ::testing::Values(std::pair{Qt::Key_Return, Qt::NoModifier},
+                                           std::pair{Qt::Key_Enter, Qt::KeypadModifier}));
+
 TEST_F(MainWindow, ruleStretchesWithTheWindow) {
     fMenuCartovia->resize(600, 400);
     EXPECT_EQ(fMenuCartovia->Shape1->geometry().right(), fMenuCartovia->PanelMenu->width() - 1);

@@ -25,6 +25,22 @@ TEST_F(ImportWindow, titleIsDrawnInMaroon) {
     EXPECT_EQ(inkOf(*window().Label2).name().toStdString(), "#800000");
 }
 
+TEST_F(ImportWindow, enterOnAFocusedButtonPressesIt) {
+    window().show();
+    window().ButtonImportaComandaCurentaInZel->setFocus();
+    QTest::keyClick(window().ButtonImportaComandaCurentaInZel, Qt::Key_Return);
+    EXPECT_EQ(errors, QStringList{"Nu aveti inregistrari."});
+    window().ButtonCauta->setFocus();
+    QTest::keyClick(window().ButtonCauta, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(window().dsLogCartovia.recordCount(), 3);
+    // A held key presses once.
+    errors.clear();
+    window().ButtonImportaComandaCurentaInZel->setFocus();
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(window().ButtonImportaComandaCurentaInZel, &repeated);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(ImportWindow, importBeforeAnySearchHasNoRecords) {
     importCurrent();
     EXPECT_EQ(errors, QStringList{"Nu aveti inregistrari."});

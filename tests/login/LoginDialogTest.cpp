@@ -55,8 +55,9 @@ TEST_F(LoginDialog, hasItsDesignLayoutTextsAndFonts) {
     };
     for (const auto& c : controls) {
         // Captions keep their place and grow to their text when the font is wider.
-        const QSize size = qobject_cast<QLabel*>(c.control) ? c.geometry.size().expandedTo(c.control->sizeHint())
-                                                             : c.geometry.size();
+        const QSize size = qobject_cast<QLabel*>(c.control)
+                               ? c.geometry.size().expandedTo(c.control->sizeHint())
+                               : c.geometry.size();
         EXPECT_EQ(c.control->geometry(), QRect(c.geometry.topLeft(), size)) << c.text.toStdString();
         if (auto* label = qobject_cast<QLabel*>(c.control)) {
             EXPECT_EQ(label->text(), c.text);
@@ -110,6 +111,14 @@ TEST_P(EnterInBox, pressesLogin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachBox, EnterInBox, ::testing::Values(0, 1, 2));
+
+TEST_F(LoginDialog, enterOnTheFocusedLoginButtonPressesItOnce) {
+    dialog().show();
+    enter("Firma Necunoscuta", "ana", "x");
+    dialog().Button1->setFocus();
+    QTest::keyClick(dialog().Button1, Qt::Key_Return);
+    EXPECT_EQ(errors, QStringList{"Companie inexistenta."});
+}
 
 TEST_F(LoginDialog, closingByTheTitleBarEndsWithAResultOtherThanOk) {
     QTimer::singleShot(0, [] { frmLogin->close(); });

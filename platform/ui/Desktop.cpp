@@ -1,0 +1,13 @@
+#include "ui/Desktop.h"
+
+#include "ui/EnterPressesButton.h"
+
+#include <QApplication>
+
+namespace wc::ui {
+
+void setUpDesktop(QApplication& application) {
+    application.installEventFilter(new EnterPressesButton(&application));
+}
+
+} // namespace wc::ui
