@@ -52,6 +52,8 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
 
 void TMemo::addLine(const QString& line) {
     appendPlainText(line);
+    // The newest line shows also when the operator had scrolled up to read older ones.
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     // Progress shows while the action goes on.
     wc::idle();
 }

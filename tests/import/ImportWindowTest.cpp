@@ -1,5 +1,9 @@
 #include "ImportFixture.h"
 #include "support/Ink.h"
+#include "support/QtPrint.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
 
 using namespace wc::test;
 
@@ -39,6 +43,18 @@ TEST_F(ImportWindow, enterOnAFocusedButtonPressesIt) {
     QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(window().ButtonImportaComandaCurentaInZel, &repeated);
     EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ImportWindow, newestMessageLineShowsEvenAfterTheOperatorScrolledUp) {
+    window().show();
+    TMemo& memo = *window().Memo1;
+    for (int i = 1; i <= 40; ++i)
+        memo.addLine(QStringLiteral("Linia %1").arg(i));
+    memo.verticalScrollBar()->setValue(0);
+    memo.addLine(QStringLiteral("Comanda a fost importata."));
+    const QPoint bottomLeft(4, memo.viewport()->height() - 4);
+    EXPECT_EQ(memo.cursorForPosition(bottomLeft).block().text(), "Comanda a fost importata.");
+    EXPECT_EQ(memo.lines().size(), 41);
 }
 
 TEST_F(ImportWindow, importBeforeAnySearchHasNoRecords) {
