@@ -79,9 +79,12 @@ int FilterHeader::editorHeight() const {
     return QFontMetrics(font()).height() + 8;
 }
 
+QFont FilterHeader::captionFont() const {
+    return sheetStyle(sheet_, &TableViewStyleSheet::header, widgetDefaults(*this)).font;
+}
+
 int FilterHeader::captionHeight() const {
-    const QFont captionFont = sheetStyle(sheet_, &TableViewStyleSheet::header, widgetDefaults(*this)).font;
-    return std::max(QHeaderView::sizeHint().height(), QFontMetrics(captionFont).height() + 10);
+    return std::max(QHeaderView::sizeHint().height(), QFontMetrics(captionFont()).height() + 10);
 }
 
 QSize FilterHeader::sizeHint() const {
@@ -189,6 +192,20 @@ QRect FilterHeader::dropDownRect(int column) const {
     return {sectionViewportPosition(column) + sectionSize(column) - w, 0, w, captionHeight()};
 }
 
+QRect FilterHeader::captionRect(const QRect& rect, int logicalIndex) const {
+    const int arrow = QFontMetrics(font()).height();
+    QRect caption = rect.adjusted(4, 0, -arrow - 2, 0);
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+        caption.setRight(caption.right() - arrow);
+    return caption;
+}
+
+QString FilterHeader::shownCaption(int column) const {
+    const QString caption = model() ? model()->headerData(column, orientation()).toString() : QString();
+    const int width = captionRect(QRect(0, 0, sectionSize(column), captionHeight()), column).width();
+    return QFontMetrics(captionFont()).elidedText(caption, Qt::ElideRight, width);
+}
+
 void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     const ResolvedStyle style = sheetStyle(sheet_, &TableViewStyleSheet::header,
                                            widgetDefaults(*this, QPalette::Button, QPalette::ButtonText));
@@ -199,18 +216,17 @@ void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logica
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 
     const int arrow = QFontMetrics(font()).height();
-    QRect textRect = rect.adjusted(4, 0, -arrow - 2, 0);
+    const QRect textRect = captionRect(rect, logicalIndex);
     painter->setPen(style.textColor);
     painter->setBrush(style.textColor);
     painter->setRenderHint(QPainter::Antialiasing);
     if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex) {
-        const QPointF c(textRect.right() - arrow / 2.0, rect.center().y() + 0.5);
+        const QPointF c(textRect.right() + arrow / 2.0, rect.center().y() + 0.5);
         const qreal h = arrow / 4.0;
         const bool up = sortIndicatorOrder() == Qt::AscendingOrder;
         painter->drawPolygon(QPolygonF{{c.x() - h, c.y() + (up ? h : -h)},
                                        {c.x() + h, c.y() + (up ? h : -h)},
                                        {c.x(), c.y() + (up ? -h : h)}});
-        textRect.setRight(textRect.right() - arrow);
     }
     // The drop-down arrow of the column's values.
     const QRectF drop =
@@ -221,9 +237,7 @@ void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logica
         QPolygonF{{d.x() - h, d.y() - h / 2}, {d.x() + h, d.y() - h / 2}, {d.x(), d.y() + h}});
 
     painter->setFont(style.font);
-    const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(style.font).elidedText(caption, Qt::ElideRight, textRect.width()));
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shownCaption(logicalIndex));
     painter->restore();
 }
 

@@ -39,6 +39,8 @@ public:
     QSize sizeHint() const override;
     // The header's arrow that opens the column's values.
     QRect dropDownRect(int column) const;
+    // The caption as the header shows it: cut with an ellipsis when its section is too narrow.
+    QString shownCaption(int column) const;
 
 signals:
     void filterTextEdited(int column, const QString& text);
@@ -68,6 +70,9 @@ private:
     int editorHeight() const;
     bool onResizeHandle(const QPoint& pos) const;
     bool moveFocusAlong(int column, int step);
+    // Where the caption goes in a section at `rect`, beside the drop-down and sort arrows.
+    QRect captionRect(const QRect& rect, int logicalIndex) const;
+    QFont captionFont() const;
 
     const TableViewStyleSheet* sheet_ = nullptr;
     std::vector<QLineEdit*> editors_;

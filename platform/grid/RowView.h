@@ -53,6 +53,10 @@ class CellDelegate : public QStyledItemDelegate {
 public:
     explicit CellDelegate(RowView* view);
 
+    // The lines the cell at `cellRect` shows: its text on one line, or for a memo cell wrapped into
+    // as many lines as fit; text that does not fit is cut with an ellipsis.
+    QStringList shownLines(const QModelIndex& index, const QRect& cellRect) const;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -1,5 +1,6 @@
 #include "ui/Desktop.h"
 
+#include "ui/DesignFonts.h"
 #include "ui/EnterPressesButton.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 namespace wc::ui {
 
 void setUpDesktop(QApplication& application) {
+    useDesignFonts();
     application.installEventFilter(new EnterPressesButton(&application));
 }
 

@@ -4,8 +4,8 @@ class QApplication;
 
 namespace wc::ui {
 
-// What the windows need of the desktop before the first one is made: Enter on a focused button
-// presses it.
+// What the windows need of the desktop before the first one is made: the design's typefaces, and
+// Enter on a focused button pressing it.
 void setUpDesktop(QApplication& application);
 
 } // namespace wc::ui

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 
 using namespace wc::test;
 
@@ -105,6 +106,39 @@ TEST_F(OrderLogGrid, paintsWithTheDataModuleStyleSheet) {
     EXPECT_EQ(rowColour(2), QColor(164, 196, 235));
     QHeaderView* header = view().filterHeader();
     EXPECT_EQ(pixelAt(header, QPoint(header->sectionViewportPosition(0) + 2, 2)), QColor(49, 106, 197));
+}
+
+TEST_F(OrderLogGrid, captionsFitTheirColumnsAtTheDesignWidths) {
+    const double scale = view().logicalDpiX() / 96.0;
+    for (int column = 0; column < shown().columnCount(); ++column) {
+        const auto& spec = shown().columnSpec(column);
+        ASSERT_EQ(view().filterHeader()->sectionSize(column), qRound(spec.widthAt96dpi * scale));
+        EXPECT_EQ(view().filterHeader()->shownCaption(column), spec.fieldName);
+    }
+}
+
+// The operators' regional format, for the length of a test.
+class RegionalFormat {
+public:
+    explicit RegionalFormat(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~RegionalFormat() { QLocale::setDefault(previous_); }
+    RegionalFormat(const RegionalFormat&) = delete;
+    RegionalFormat& operator=(const RegionalFormat&) = delete;
+
+private:
+    QLocale previous_;
+};
+
+TEST_F(OrderLogGrid, dataLogShowsDateAndTimeWhole) {
+    const RegionalFormat romanian(QLocale(QLocale::Romanian, QLocale::Romania));
+    database.exec("update log_cartovia set data_log = '2026-12-28 23:58:59'");
+    search();
+    const QModelIndex cell = shown().indexAtPosition(0, 2);
+    const auto* delegate = static_cast<wc::grid::CellDelegate*>(view().rows()->itemDelegate());
+    const QString whole =
+        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 59)), QLocale::ShortFormat);
+    EXPECT_TRUE(whole.contains("23:58")) << whole.toStdString();
+    EXPECT_EQ(delegate->shownLines(cell, view().rows()->visualRect(cell)), QStringList{whole});
 }
 
 TEST_F(OrderLogGrid, tabFromTheRowsFollowsTheWindowsTabOrder) {

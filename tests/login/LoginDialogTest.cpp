@@ -70,6 +70,17 @@ TEST_F(LoginDialog, hasItsDesignLayoutTextsAndFonts) {
     EXPECT_TRUE(dialog().windowFlags() & Qt::WindowMinMaxButtonsHint);
 }
 
+TEST_F(LoginDialog, captionsStayClearOfTheirBoxes) {
+    dialog().show();
+    for (const auto& [caption, box] :
+         {std::pair{dialog().Label1, dialog().Edit1}, std::pair{dialog().Label2, dialog().Edit2},
+          std::pair{dialog().Label3, dialog().Edit3}}) {
+        const int textRight = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
+        EXPECT_LT(textRight, box->x()) << caption->text().toStdString();
+        EXPECT_LT(caption->geometry().right(), box->x()) << caption->text().toStdString();
+    }
+}
+
 TEST_F(LoginDialog, showsEveryPasswordCharacterAsAStar) {
     dialog().show();
     dialog().Edit3->setText("parolă");
