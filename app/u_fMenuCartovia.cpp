@@ -4,6 +4,7 @@
 #include "context/u_dmCon.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
+#include "ui/ButtonFace.h"
 
 TfMenuCartovia* fMenuCartovia = nullptr;
 
@@ -47,8 +48,7 @@ int widestWord(const QFontMetrics& metrics, const QString& text) {
 TfMenuCartovia::TfMenuCartovia(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("fMenuCartovia"));
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+    wc::ui::paintButtonFace(*this);
     resize(392, 369);
 
     PanelLogin = raisedPanel(this);

@@ -7,6 +7,7 @@
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
 #include "shop/u_fProc_Cartovia.h"
+#include "ui/Desktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +39,7 @@ void destroyApplicationObjects() {
 }
 
 int run(QApplication& application) {
+    wc::ui::setUpDesktop(application);
 #ifdef Q_OS_WIN
     const QChar separator = QLatin1Char('\\');
 #else

@@ -5,6 +5,7 @@
 #include "core/Failure.h"
 #include "core/Idle.h"
 #include "shop/u_fProc_Cartovia.h"
+#include "ui/ButtonFace.h"
 
 #include <QScrollBar>
 
@@ -45,11 +46,14 @@ private:
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setTabChangesFocus(true); // Tab moves on to the next control instead of typing a tab
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void TMemo::addLine(const QString& line) {
     appendPlainText(line);
+    // The newest line shows also when the operator had scrolled up to read older ones.
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     // Progress shows while the action goes on.
     wc::idle();
 }
@@ -62,8 +66,7 @@ QStringList TMemo::lines() const {
 TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, wc::ui::kOwnedWindowFlags) {
     setWindowTitle(QStringLiteral("fCartoviaImportCmdC"));
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+    wc::ui::paintButtonFace(*this);
     resize(kDesignWidth, kDesignHeight);
 
     Label2 = new QLabel(QStringLiteral("Import comenzi Cartovia"), this);
@@ -78,7 +81,8 @@ TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, wc
 
     ButtonPreiaCmdSite = button(QStringLiteral("Preia comenzi din site"), {8, 33, 143, 25}, this);
     ButtonCauta = button(QStringLiteral("Cauta"), {174, 33, 75, 25}, this);
-    ButtonImportaComandaCurentaInZel = button(QStringLiteral("Importa comanda curenta in ZEL"), {278, 33, 211, 25}, this);
+    ButtonImportaComandaCurentaInZel =
+        button(QStringLiteral("Importa comanda curenta in ZEL"), {278, 33, 211, 25}, this);
     buildGrid();
     Memo1 = new TMemo(this);
     Memo1->setGeometry(kMemoDesign);
@@ -98,15 +102,17 @@ TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, wc
     action(ButtonCauta, &TfCartoviaImportCmdC::ButtonCautaClick);
     action(ButtonImportaComandaCurentaInZel, &TfCartoviaImportCmdC::ButtonImportaComandaCurentaInZelClick);
 
-    dsLogCartovia.setSql({"select * ", "from view_log_cartovia", "order by nume_site,", "         id_doc_site", ";"});
+    dsLogCartovia.setSql(
+        {"select * ", "from view_log_cartovia", "order by nume_site,", "         id_doc_site", ";"});
     dsLogCartovia.setKeyFields(QStringLiteral("nume_site;id_doc_site"));
     dsConfigCartovia.setSql({"select * ", "from config_cartovia", "order by nume_site", ";"});
-    dsLogCartoviaUnu.setSql({"select nume_site, ", "       id_doc_site,", "       cmd_c_json,", "       err_la_import",
-                             "from log_cartovia", "where nume_site   = :nume_site ", "  and id_doc_site = :id_doc_site",
-                             ";"});
+    dsLogCartoviaUnu.setSql({"select nume_site, ", "       id_doc_site,", "       cmd_c_json,",
+                             "       err_la_import", "from log_cartovia", "where nume_site   = :nume_site ",
+                             "  and id_doc_site = :id_doc_site", ";"});
     dsLogCartoviaUnu.setMaster(&dsLogCartovia, QStringLiteral("nume_site;id_doc_site"),
                                QStringLiteral("nume_site;id_doc_site"));
-    o_cartovia_doc_cmd_c_ins.setSql(QStringLiteral("SELECT * FROM o_cartovia_doc_cmd_c_ins(:pnumesite, :piddocsite)"));
+    o_cartovia_doc_cmd_c_ins.setSql(
+        QStringLiteral("SELECT * FROM o_cartovia_doc_cmd_c_ins(:pnumesite, :piddocsite)"));
     o_cartovia_doc_cmd_c_ins.declareParam(QStringLiteral("pnumesite"), wc::db::ParamType::Text);
     o_cartovia_doc_cmd_c_ins.declareParam(QStringLiteral("piddocsite"), wc::db::ParamType::LargeInt);
 }
@@ -158,11 +164,14 @@ void TfCartoviaImportCmdC::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int dw = width() - kDesignWidth;
     const int dh = height() - kDesignHeight;
-    cxGrid1->setGeometry(kGridDesign.x(), kGridDesign.y(), kGridDesign.width() + dw, kGridDesign.height() + dh);
+    cxGrid1->setGeometry(kGridDesign.x(), kGridDesign.y(), kGridDesign.width() + dw,
+                         kGridDesign.height() + dh);
     Memo1->setGeometry(kMemoDesign.x(), kMemoDesign.y() + dh, kMemoDesign.width() + dw, kMemoDesign.height());
 }
 
-void TfCartoviaImportCmdC::reReadOrderLog() { dsLogCartovia.refresh(); }
+void TfCartoviaImportCmdC::reReadOrderLog() {
+    dsLogCartovia.refresh();
+}
 
 void TfCartoviaImportCmdC::ButtonCautaClick() {
     if (dsLogCartovia.isOpen())
@@ -182,10 +191,11 @@ void TfCartoviaImportCmdC::ButtonImportaComandaCurentaInZelClick() {
     CloseAtEnd closeAtEnd(dsLogCartoviaUnu);
     dsLogCartoviaUnu.open();
     if (dsLogCartoviaUnu.isEmpty())
-        throw wc::Failure(QStringLiteral("Comanda %1 / %2 nu mai exista in log_cartovia; rezultatul importului nu a "
-                                         "putut fi inregistrat.")
-                              .arg(site)
-                              .arg(id));
+        throw wc::Failure(
+            QStringLiteral("Comanda %1 / %2 nu mai exista in log_cartovia; rezultatul importului nu a "
+                           "putut fi inregistrat.")
+                .arg(site)
+                .arg(id));
     try {
         o_cartovia_doc_cmd_c_ins.paramByName(QStringLiteral("pNumeSite")).setAsString(site);
         o_cartovia_doc_cmd_c_ins.paramByName(QStringLiteral("pIdDocSite")).setAsLargeInt(id);
@@ -216,8 +226,9 @@ void TfCartoviaImportCmdC::ButtonPreiaCmdSiteClick() {
         throw wc::Failure(QStringLiteral("Nu aveti niciun site confirgurat."));
     for (int row = 0; row < dsConfigCartovia.recordCount(); ++row) {
         dsConfigCartovia.setRecNo(row);
-        fProc_Cartovia->getOrdersByCreatedAfter(dsConfigCartovianume_site.asString(), dsConfigCartoviabase_url.asString(),
-                                                dsConfigCartoviauser_name.asString(), dsConfigCartoviapass.asString());
+        fProc_Cartovia->getOrdersByCreatedAfter(
+            dsConfigCartovianume_site.asString(), dsConfigCartoviabase_url.asString(),
+            dsConfigCartoviauser_name.asString(), dsConfigCartoviapass.asString());
     }
     if (dsLogCartovia.isOpen())
         reReadOrderLog();

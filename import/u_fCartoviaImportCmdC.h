@@ -16,7 +16,8 @@ class TdmCon;
 class TfProc_Cartovia;
 using wc::db::FieldKind;
 
-// The message box of the import window: lines are added at the end and show at once.
+// The message box of the import window: lines are added at the end and show at once, scrolled
+// into view.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -64,7 +65,8 @@ public:
     wc::db::Field dsConfigCartoviauser_name{dsConfigCartovia, "user_name", FieldKind::LongText};
     wc::db::Field dsConfigCartoviapass{dsConfigCartovia, "pass", FieldKind::LongText};
     wc::db::Field dsConfigCartoviazel_emitent{dsConfigCartovia, "zel_emitent", FieldKind::LongText};
-    wc::db::Field dsConfigCartoviazel_serie_cmd_c{dsConfigCartovia, "zel_serie_cmd_c", FieldKind::ShortText, 7};
+    wc::db::Field dsConfigCartoviazel_serie_cmd_c{dsConfigCartovia, "zel_serie_cmd_c", FieldKind::ShortText,
+                                                  7};
 
     wc::db::Query dsLogCartoviaUnu{QStringLiteral("dsLogCartoviaUnu")};
     wc::db::Field dsLogCartoviaUnunume_site{dsLogCartoviaUnu, "nume_site", FieldKind::ShortText, 100, true};

@@ -5,6 +5,7 @@
 #include "core/Failure.h"
 #include "login/SignInRules.h"
 #include "memtable/AppDataFolder.h"
+#include "ui/ButtonFace.h"
 
 #include <QFileInfo>
 #include <QShowEvent>
@@ -53,8 +54,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     setWindowFlags(wc::ui::kOwnedWindowFlags);
     setWindowTitle(QStringLiteral("frmLogin"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+    wc::ui::paintButtonFace(*this);
     resize(362, 158);
 
     Button1 = new QPushButton(QStringLiteral("Login"), this);

@@ -61,6 +61,9 @@ void FilterHeader::syncEditors() {
     while (int(editors_.size()) < wanted) {
         const int column = int(editors_.size());
         auto* editor = new QLineEdit(this);
+        // Out of the window's Tab chain: the grid is one stop of it, and Tab moves through the
+        // cells here, in the order they are shown.
+        editor->setFocusPolicy(Qt::ClickFocus);
         editor->installEventFilter(this);
         connect(editor, &QLineEdit::textEdited, this,
                 [this, column](const QString& text) { emit filterTextEdited(column, text); });
@@ -76,9 +79,12 @@ int FilterHeader::editorHeight() const {
     return QFontMetrics(font()).height() + 8;
 }
 
+QFont FilterHeader::captionFont() const {
+    return sheetStyle(sheet_, &TableViewStyleSheet::header, widgetDefaults(*this)).font;
+}
+
 int FilterHeader::captionHeight() const {
-    const QFont captionFont = sheetStyle(sheet_, &TableViewStyleSheet::header, widgetDefaults(*this)).font;
-    return std::max(QHeaderView::sizeHint().height(), QFontMetrics(captionFont).height() + 10);
+    return std::max(QHeaderView::sizeHint().height(), QFontMetrics(captionFont()).height() + 10);
 }
 
 QSize FilterHeader::sizeHint() const {
@@ -165,13 +171,18 @@ bool FilterHeader::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut) {
         updatePrompt();
     } else if (event->type() == QEvent::KeyPress) {
-        // Tab follows the columns as shown, not the order the editors were made in.
+        // Tab follows the columns as shown, not the order the editors were made in; past either
+        // end it goes on to the grid, which hands the focus to the window's next control.
         const auto* key = static_cast<QKeyEvent*>(event);
         const int column = int(it - editors_.begin());
         if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier)
             return moveFocusAlong(column, +1);
         if (key->key() == Qt::Key_Backtab)
             return moveFocusAlong(column, -1);
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Down) {
+            emit rowsRequested();
+            return true;
+        }
     }
     return QHeaderView::eventFilter(watched, event);
 }
@@ -179,6 +190,20 @@ bool FilterHeader::eventFilter(QObject* watched, QEvent* event) {
 QRect FilterHeader::dropDownRect(int column) const {
     const int w = QFontMetrics(font()).height();
     return {sectionViewportPosition(column) + sectionSize(column) - w, 0, w, captionHeight()};
+}
+
+QRect FilterHeader::captionRect(const QRect& rect, int logicalIndex) const {
+    const int arrow = QFontMetrics(font()).height();
+    QRect caption = rect.adjusted(4, 0, -arrow - 2, 0);
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+        caption.setRight(caption.right() - arrow);
+    return caption;
+}
+
+QString FilterHeader::shownCaption(int column) const {
+    const QString caption = model() ? model()->headerData(column, orientation()).toString() : QString();
+    const int width = captionRect(QRect(0, 0, sectionSize(column), captionHeight()), column).width();
+    return QFontMetrics(captionFont()).elidedText(caption, Qt::ElideRight, width);
 }
 
 void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
@@ -191,18 +216,17 @@ void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logica
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 
     const int arrow = QFontMetrics(font()).height();
-    QRect textRect = rect.adjusted(4, 0, -arrow - 2, 0);
+    const QRect textRect = captionRect(rect, logicalIndex);
     painter->setPen(style.textColor);
     painter->setBrush(style.textColor);
     painter->setRenderHint(QPainter::Antialiasing);
     if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex) {
-        const QPointF c(textRect.right() - arrow / 2.0, rect.center().y() + 0.5);
+        const QPointF c(textRect.right() + arrow / 2.0, rect.center().y() + 0.5);
         const qreal h = arrow / 4.0;
         const bool up = sortIndicatorOrder() == Qt::AscendingOrder;
         painter->drawPolygon(QPolygonF{{c.x() - h, c.y() + (up ? h : -h)},
                                        {c.x() + h, c.y() + (up ? h : -h)},
                                        {c.x(), c.y() + (up ? -h : h)}});
-        textRect.setRight(textRect.right() - arrow);
     }
     // The drop-down arrow of the column's values.
     const QRectF drop =
@@ -213,9 +237,7 @@ void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logica
         QPolygonF{{d.x() - h, d.y() - h / 2}, {d.x() + h, d.y() - h / 2}, {d.x(), d.y() + h}});
 
     painter->setFont(style.font);
-    const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(style.font).elidedText(caption, Qt::ElideRight, textRect.width()));
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shownCaption(logicalIndex));
     painter->restore();
 }
 

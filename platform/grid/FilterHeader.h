@@ -39,11 +39,15 @@ public:
     QSize sizeHint() const override;
     // The header's arrow that opens the column's values.
     QRect dropDownRect(int column) const;
+    // The caption as the header shows it: cut with an ellipsis when its section is too narrow.
+    QString shownCaption(int column) const;
 
 signals:
     void filterTextEdited(int column, const QString& text);
     void columnClicked(int column);
     void dropDownRequested(int column, const QPoint& globalPos);
+    // Escape or Down in a filter cell: the operator goes back to the rows.
+    void rowsRequested();
     // A grouping dragged back from the group-by box.
     void columnReturned(int column);
 
@@ -66,6 +70,9 @@ private:
     int editorHeight() const;
     bool onResizeHandle(const QPoint& pos) const;
     bool moveFocusAlong(int column, int step);
+    // Where the caption goes in a section at `rect`, beside the drop-down and sort arrows.
+    QRect captionRect(const QRect& rect, int logicalIndex) const;
+    QFont captionFont() const;
 
     const TableViewStyleSheet* sheet_ = nullptr;
     std::vector<QLineEdit*> editors_;

@@ -8,8 +8,35 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QTextLayout>
 
 namespace wc::grid {
+
+namespace {
+
+// Between a cell's edges and its text.
+constexpr QMargins kTextMargins(3, 1, 4, 1);
+
+int fittingLines(const QFontMetrics& metrics, const QRect& textRect) {
+    return std::max(1, textRect.height() / metrics.lineSpacing());
+}
+
+QString withoutTrailingSpace(QString text) {
+    while (!text.isEmpty() && (text.back().isSpace() || text.back() == QChar::LineSeparator))
+        text.chop(1);
+    return text;
+}
+
+// A line that has more text after it: it ends with an ellipsis, within `width`.
+QString cutLine(const QFontMetrics& metrics, QString line, int width) {
+    const QString ellipsis(QChar(0x2026));
+    line = withoutTrailingSpace(line);
+    while (!line.isEmpty() && metrics.horizontalAdvance(line + ellipsis) > width)
+        line.chop(line.size() > 1 && line.back().isLowSurrogate() ? 2 : 1);
+    return line + ellipsis;
+}
+
+} // namespace
 
 RowView::RowView(QWidget* focusScope, QWidget* parent) : QTreeView(parent), focusScope_(focusScope) {
     setUniformRowHeights(true); // keeps 100,000 rows cheap to lay out
@@ -77,6 +104,12 @@ void RowView::moveToNextCell() {
 void RowView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         moveToNextCell();
+        return;
+    }
+    // Also with no row shown, so that a filter hiding every row can be reached again.
+    if (event->key() == Qt::Key_Up && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        !indexAbove(currentIndex()).isValid()) {
+        emit aboveTopRequested();
         return;
     }
     QTreeView::keyPressEvent(event);
@@ -165,28 +198,24 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
 
-    const auto* model = view_->gridModel();
-    const ColumnKind kind = model->columnSpec(index.column()).kind;
-    const QRect textRect = option.rect.adjusted(3, 1, -4, -1);
-    QString text = index.data().toString();
+    const ColumnKind kind = view_->gridModel()->columnSpec(index.column()).kind;
+    const QRect textRect = option.rect.marginsRemoved(kTextMargins);
+    const QStringList lines = shownLines(index, option.rect);
     painter->setFont(style.font);
     painter->setPen(style.textColor);
     painter->setClipRect(option.rect.adjusted(0, 0, -1, -1));
     if (kind == ColumnKind::MultiLineText) {
-        // A memo cell keeps its line breaks and wraps; the row shows as many whole lines as fit
-        // (the tooltip has the rest), centred like the one-line cells beside it.
-        const int line = QFontMetrics(style.font).lineSpacing();
-        const int lines = std::max(1, textRect.height() / line);
-        const QRect shown(textRect.left(), textRect.center().y() - lines * line / 2 + 1, textRect.width(),
-                          lines * line);
-        painter->setClipRect(shown.intersected(option.rect));
-        painter->drawText(shown, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-        painter->setClipping(false);
+        // The lines a row has room for, centred like the one-line cells beside them; the tooltip
+        // has the whole text.
+        const QFontMetrics metrics(style.font);
+        const int line = metrics.lineSpacing();
+        const int top = textRect.center().y() - fittingLines(metrics, textRect) * line / 2 + 1;
+        for (int i = 0; i < lines.size(); ++i)
+            painter->drawText(QRect(textRect.left(), top + i * line, textRect.width(), line),
+                              Qt::AlignLeft | Qt::AlignTop, lines[i]);
     } else {
-        text.replace(u'\n', u' ').remove(u'\r');
         const Qt::Alignment align = kind == ColumnKind::Number ? Qt::AlignRight : Qt::AlignLeft;
-        painter->drawText(textRect, align | Qt::AlignVCenter,
-                          QFontMetrics(style.font).elidedText(text, Qt::ElideRight, textRect.width()));
+        painter->drawText(textRect, align | Qt::AlignVCenter, lines.value(0));
     }
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(style.textColor, 1, Qt::DotLine));
@@ -194,6 +223,36 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
     }
     painter->restore();
+}
+
+QStringList CellDelegate::shownLines(const QModelIndex& index, const QRect& cellRect) const {
+    const QFont font = view_->cellStyle(index).font;
+    const QFontMetrics metrics(font);
+    const QRect textRect = cellRect.marginsRemoved(kTextMargins);
+    QString text = index.data().toString();
+    text.remove(u'\r');
+    if (view_->gridModel()->columnSpec(index.column()).kind != ColumnKind::MultiLineText)
+        return {metrics.elidedText(text.replace(u'\n', u' '), Qt::ElideRight, textRect.width())};
+
+    // A memo cell keeps its line breaks and wraps at blanks, or within a word too long for a line.
+    text = withoutTrailingSpace(text.replace(u'\n', QChar::LineSeparator));
+    QTextLayout layout(text, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    const int fitting = fittingLines(metrics, textRect);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(textRect.width());
+        if (lines.size() == fitting) {
+            lines.back() = cutLine(metrics, lines.back(), textRect.width());
+            break;
+        }
+        lines << withoutTrailingSpace(text.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines;
 }
 
 QSize CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

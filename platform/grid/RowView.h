@@ -10,7 +10,8 @@ namespace wc::grid {
 class GridModel;
 
 // The rows of a table view: data rows painted by the style sheet, group rows drawn across the
-// whole row, "<No data to display>" when nothing is shown, and Enter moving to the next cell.
+// whole row, "<No data to display>" when nothing is shown, Enter moving to the next cell and Up
+// from the top row leaving for the filter row.
 class RowView : public QTreeView {
     Q_OBJECT
 public:
@@ -26,6 +27,10 @@ public:
     ResolvedStyle cellStyle(const QModelIndex& index) const;
     int rowsPerPage() const;
     void moveToNextCell();
+
+signals:
+    // Up from the top row: the operator goes to the filter row above.
+    void aboveTopRequested();
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
@@ -47,6 +52,10 @@ class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit CellDelegate(RowView* view);
+
+    // The lines the cell at `cellRect` shows: its text on one line, or for a memo cell wrapped into
+    // as many lines as fit; text that does not fit is cut with an ellipsis.
+    QStringList shownLines(const QModelIndex& index, const QRect& cellRect) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

@@ -49,6 +49,8 @@ TableView::TableView(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, [this] { rows_->viewport()->update(); });
 
     connect(header_, &FilterHeader::filterTextEdited, this, &TableView::setColumnFilter);
+    connect(header_, &FilterHeader::rowsRequested, rows_, [this] { rows_->setFocus(Qt::OtherFocusReason); });
+    connect(rows_, &RowView::aboveTopRequested, this, [this] { header_->focusEditor(currentColumn()); });
     connect(header_, &FilterHeader::columnClicked, this, &TableView::toggleSort);
     connect(header_, &FilterHeader::columnReturned, this, &TableView::ungroupColumn);
     connect(header_, &QHeaderView::sectionResized, indicator_, qOverload<>(&QWidget::update));
@@ -64,6 +66,27 @@ TableView::TableView(QWidget* parent)
 }
 
 TableView::~TableView() = default;
+
+bool TableView::focusNextPrevChild(bool next) {
+    // The focus chain is a ring through the window; the grid's own widgets are passed over.
+    QWidget* widget = this;
+    do {
+        widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+    } while (widget != this && !takesTabFocusOutside(widget));
+    if (widget == this)
+        rows_->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason); // nothing else to go to
+    else
+        widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool TableView::takesTabFocusOutside(const QWidget* widget) const {
+    // What Qt's own Tab handling accepts: a visible, enabled widget of this window that takes
+    // Tab focus itself rather than through a proxy.
+    return !isAncestorOf(widget) && widget->window() == window() &&
+           (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy() &&
+           widget->isEnabled() && widget->isVisibleTo(window());
+}
 
 void TableView::setSourceModel(QAbstractItemModel* source) {
     model_->setSourceModel(source);

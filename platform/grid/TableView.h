@@ -72,7 +72,13 @@ signals:
     // The navigator's refresh: the owner re-reads the source.
     void refreshRequested();
 
+protected:
+    // Tab from the rows, or past either end of the filter row, leaves the grid for the window's
+    // next (or previous) control: the grid is one stop of its window's tab order.
+    bool focusNextPrevChild(bool next) override;
+
 private:
+    bool takesTabFocusOutside(const QWidget* widget) const;
     template <typename Change> void operatorChange(Change change);
     void onRowsRebuilt();
     void onCurrentChanged(const QModelIndex& current);

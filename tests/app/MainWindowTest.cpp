@@ -5,6 +5,7 @@
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
 #include "support/ShownText.h"
+#include "support/Ink.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -99,6 +100,17 @@ TEST_F(MainWindow, signedInShowsMarkupInTheNamesAsItStands) {
     EXPECT_EQ(wc::test::shownText(*fMenuCartovia->LabelUser), "User <b>ana</b>");
 }
 
+TEST_F(MainWindow, databaseAndOperatorAreDrawnInNavyOnTheButtonFace) {
+    dmCon->glDataBase = QStringLiteral("zel_firma_demo");
+    dmCon->glUser = QStringLiteral("ana");
+    pressLoginEndingWith(QDialog::Accepted);
+    EXPECT_EQ(wc::test::inkOf(*fMenuCartovia->LabelDataBase).name().toStdString(), "#000080");
+    EXPECT_EQ(wc::test::inkOf(*fMenuCartovia->LabelUser).name().toStdString(), "#000080");
+    const QImage window = fMenuCartovia->grab().toImage();
+    EXPECT_EQ(window.pixelColor(window.width() - 3, window.height() - 3),
+              fMenuCartovia->palette().color(QPalette::Button));
+}
+
 TEST_F(MainWindow, importButtonShowsTheImportWindowWithoutResettingIt) {
     QTest::mouseClick(fMenuCartovia->Button1, Qt::LeftButton);
     EXPECT_TRUE(fCartoviaImportCmdC->isVisible());
@@ -124,6 +136,35 @@ TEST_F(MainWindow, ownsEveryOtherWindowOnThePlatform) {
         window->hide();
     }
 }
+
+// Return and the keypad's Enter, as the operators' keyboards send them.
+class EnterOnButton : public MainWindow,
+                      public ::testing::WithParamInterface<std::pair<Qt::Key, Qt::KeyboardModifier>> {
+protected:
+    void pressEnter(QPushButton* button) {
+        button->setFocus();
+        QTest::keyClick(button, GetParam().first, GetParam().second);
+    }
+};
+
+TEST_P(EnterOnButton, pressesLoginAndImportComenzi) {
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&dialogShown] {
+        dialogShown = frmLogin->isVisible();
+        frmLogin->done(QDialog::Accepted);
+    });
+    pressEnter(fMenuCartovia->ButtonLogin);
+    QCoreApplication::processEvents(); // the timer, had Enter not opened the dialog
+    EXPECT_TRUE(dialogShown);
+    ASSERT_TRUE(fMenuCartovia->PanelMenu->isVisible());
+
+    pressEnter(fMenuCartovia->Button1);
+    EXPECT_TRUE(fCartoviaImportCmdC->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterOnButton,
+                         ::testing::Values(std::pair{Qt::Key_Return, Qt::NoModifier},
+                                           std::pair{Qt::Key_Enter, Qt::KeypadModifier}));
 
 TEST_F(MainWindow, ruleStretchesWithTheWindow) {
     fMenuCartovia->resize(600, 400);

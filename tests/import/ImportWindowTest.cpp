@@ -1,4 +1,9 @@
 #include "ImportFixture.h"
+#include "support/Ink.h"
+#include "support/QtPrint.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
 
 using namespace wc::test;
 
@@ -19,6 +24,39 @@ protected:
     }
 };
 
+TEST_F(ImportWindow, titleIsDrawnInMaroon) {
+    window().show();
+    EXPECT_EQ(inkOf(*window().Label2).name().toStdString(), "#800000");
+}
+
+TEST_F(ImportWindow, enterOnAFocusedButtonPressesIt) {
+    window().show();
+    window().ButtonImportaComandaCurentaInZel->setFocus();
+    QTest::keyClick(window().ButtonImportaComandaCurentaInZel, Qt::Key_Return);
+    EXPECT_EQ(errors, QStringList{"Nu aveti inregistrari."});
+    window().ButtonCauta->setFocus();
+    QTest::keyClick(window().ButtonCauta, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(window().dsLogCartovia.recordCount(), 3);
+    // A held key presses once.
+    errors.clear();
+    window().ButtonImportaComandaCurentaInZel->setFocus();
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(window().ButtonImportaComandaCurentaInZel, &repeated);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ImportWindow, newestMessageLineShowsEvenAfterTheOperatorScrolledUp) {
+    window().show();
+    TMemo& memo = *window().Memo1;
+    for (int i = 1; i <= 40; ++i)
+        memo.addLine(QStringLiteral("Linia %1").arg(i));
+    memo.verticalScrollBar()->setValue(0);
+    memo.addLine(QStringLiteral("Comanda a fost importata."));
+    const QPoint bottomLeft(4, memo.viewport()->height() - 4);
+    EXPECT_EQ(memo.cursorForPosition(bottomLeft).block().text(), "Comanda a fost importata.");
+    EXPECT_EQ(memo.lines().size(), 41);
+}
+
 TEST_F(ImportWindow, importBeforeAnySearchHasNoRecords) {
     importCurrent();
     EXPECT_EQ(errors, QStringList{"Nu aveti inregistrari."});
@@ -36,12 +74,13 @@ TEST_F(ImportWindow, searchOpensTheLogOnItsFirstOrder) {
 TEST_F(ImportWindow, orderWithADocumentIsNotImportedAgain) {
     database.exec(kSucceeds);
     for (const char* number : {"C1", ""}) {
-        database.exec(QStringLiteral("delete from log_cartovia where id_doc_site <> 1; delete from calls;"
-                                     "insert into partener (partener) values ('P');"
-                                     "insert into doc_cmd_c (zel_serie_cmd_c, zel_nr_doc, zel_data_doc, id_partener)"
-                                     " values ('WEB', '%1', current_date, currval('partener_id_partener_seq'));"
-                                     "update log_cartovia set id_doc_cmd_c = currval('doc_cmd_c_id_doc_cmd_c_seq');")
-                          .arg(number));
+        database.exec(
+            QStringLiteral("delete from log_cartovia where id_doc_site <> 1; delete from calls;"
+                           "insert into partener (partener) values ('P');"
+                           "insert into doc_cmd_c (zel_serie_cmd_c, zel_nr_doc, zel_data_doc, id_partener)"
+                           " values ('WEB', '%1', current_date, currval('partener_id_partener_seq'));"
+                           "update log_cartovia set id_doc_cmd_c = currval('doc_cmd_c_id_doc_cmd_c_seq');")
+                .arg(number));
         errors.clear();
         search();
         importCurrent();

@@ -1,9 +1,12 @@
 #include "ImportFixture.h"
-#include "grid/GridModel.h"
 #include "grid/FilterHeader.h"
+#include "grid/GridModel.h"
 #include "grid/RowView.h"
+#include "support/QtPrint.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
 
 using namespace wc::test;
 
@@ -26,6 +29,34 @@ protected:
     QColor pixelAt(QWidget* widget, QPoint at) {
         return window().grab().toImage().pixelColor(widget->mapTo(&window(), at));
     }
+    // Where the keyboard focus is, named as the window's controls are: a filter cell by its column.
+    QString focusName() {
+        QWidget* focus = QApplication::focusWidget();
+        const auto& w = window();
+        for (const auto& [control, name] :
+             {std::pair<QWidget*, const char*>{view().rows(), "rows"},
+              {w.ButtonCauta, "ButtonCauta"},
+              {w.ButtonPreiaCmdSite, "ButtonPreiaCmdSite"},
+              {w.ButtonImportaComandaCurentaInZel, "ButtonImportaComandaCurentaInZel"},
+              {w.Memo1, "Memo1"}}) {
+            if (focus == control)
+                return QString::fromLatin1(name);
+        }
+        for (int column = 0; column < shown().columnCount(); ++column) {
+            if (focus == view().filterHeader()->editor(column))
+                return QStringLiteral("filter ") + shown().columnSpec(column).fieldName;
+        }
+        return focus ? QStringLiteral("other ") + focus->metaObject()->className() : QStringLiteral("none");
+    }
+    // The controls the focus passes through, pressing `key` `times` times.
+    QStringList focusWalk(Qt::Key key, int times) {
+        QStringList walk;
+        for (int i = 0; i < times; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            walk << focusName();
+        }
+        return walk;
+    }
     QColor rowColour(int position) {
         const QRect cell = view().rows()->visualRect(shown().indexAtPosition(position, 0));
         return pixelAt(view().rows()->viewport(), QPoint(cell.left() + 2, cell.center().y()));
@@ -38,8 +69,9 @@ TEST_F(OrderLogGrid, sortedGridImportsTheFocusedOrderAndFocusesItAgain) {
     focusShownRow(0);
     EXPECT_EQ(window().dsLogCartovianr_doc_site.asString(), "B-1");
     importCurrent();
-    EXPECT_EQ(database.scalar("select nume_site || id_doc_site from log_cartovia where err_la_import is not null"),
-              "shop-b9000000000");
+    EXPECT_EQ(
+        database.scalar("select nume_site || id_doc_site from log_cartovia where err_la_import is not null"),
+        "shop-b9000000000");
     EXPECT_EQ(window().dsLogCartovianr_doc_site.asString(), "B-1");
     EXPECT_EQ(view().focusedSourceRow(), window().dsLogCartovia.recNo());
     EXPECT_EQ(shown().sourceRowAt(0), window().dsLogCartovia.recNo());
@@ -74,6 +106,91 @@ TEST_F(OrderLogGrid, paintsWithTheDataModuleStyleSheet) {
     EXPECT_EQ(rowColour(2), QColor(164, 196, 235));
     QHeaderView* header = view().filterHeader();
     EXPECT_EQ(pixelAt(header, QPoint(header->sectionViewportPosition(0) + 2, 2)), QColor(49, 106, 197));
+}
+
+TEST_F(OrderLogGrid, captionsFitTheirColumnsAtTheDesignWidths) {
+    const double scale = view().logicalDpiX() / 96.0;
+    for (int column = 0; column < shown().columnCount(); ++column) {
+        const auto& spec = shown().columnSpec(column);
+        ASSERT_EQ(view().filterHeader()->sectionSize(column), qRound(spec.widthAt96dpi * scale));
+        EXPECT_EQ(view().filterHeader()->shownCaption(column), spec.fieldName);
+    }
+}
+
+// The operators' regional format, for the length of a test.
+class RegionalFormat {
+public:
+    explicit RegionalFormat(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~RegionalFormat() { QLocale::setDefault(previous_); }
+    RegionalFormat(const RegionalFormat&) = delete;
+    RegionalFormat& operator=(const RegionalFormat&) = delete;
+
+private:
+    QLocale previous_;
+};
+
+TEST_F(OrderLogGrid, dataLogShowsDateAndTimeWhole) {
+    const RegionalFormat romanian(QLocale(QLocale::Romanian, QLocale::Romania));
+    database.exec("update log_cartovia set data_log = '2026-12-28 23:58:59'");
+    search();
+    const QModelIndex cell = shown().indexAtPosition(0, 2);
+    const auto* delegate = static_cast<wc::grid::CellDelegate*>(view().rows()->itemDelegate());
+    const QString whole =
+        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 59)), QLocale::ShortFormat);
+    EXPECT_TRUE(whole.contains("23:58")) << whole.toStdString();
+    EXPECT_EQ(delegate->shownLines(cell, view().rows()->visualRect(cell)), QStringList{whole});
+}
+
+TEST_F(OrderLogGrid, tabFromTheRowsFollowsTheWindowsTabOrder) {
+    view().rows()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(focusWalk(Qt::Key_Tab, 5), (QStringList{"ButtonCauta", "ButtonPreiaCmdSite",
+                                                      "ButtonImportaComandaCurentaInZel", "Memo1", "rows"}));
+    EXPECT_EQ(focusWalk(Qt::Key_Backtab, 5), (QStringList{"Memo1", "ButtonImportaComandaCurentaInZel",
+                                                          "ButtonPreiaCmdSite", "ButtonCauta", "rows"}));
+}
+
+TEST_F(OrderLogGrid, filterRowIsReachedFromTheTopRowAndLeftAlongTheTabOrder) {
+    view().rows()->setFocus(Qt::OtherFocusReason);
+    view().rows()->setCurrentIndex(shown().indexAtPosition(1, 2));
+    QTest::keyClick(view().rows(), Qt::Key_Up);
+    EXPECT_EQ(focusName(), "rows") << "Up from the second row stays among the rows";
+    QTest::keyClick(view().rows(), Qt::Key_Up);
+    EXPECT_EQ(focusName(), "filter data_log")
+        << "Up from the top row enters the focused column's filter cell";
+
+    // Tab goes on through the cells as they are shown, then out of the grid to the next control.
+    view().filterHeader()->moveSection(view().filterHeader()->visualIndex(10), 3);
+    EXPECT_EQ(focusWalk(Qt::Key_Tab, 9),
+              (QStringList{"filter zel_partener", "filter date_created", "filter zel_serie_cmd_c",
+                           "filter nr_doc_site", "filter err_la_import", "filter zel_data_doc",
+                           "filter zel_tip_doc", "filter zel_nr_doc", "ButtonCauta"}));
+    // Shift+Tab from the first cell leaves backwards, to the control before the grid.
+    view().filterHeader()->focusEditor(1);
+    EXPECT_EQ(focusWalk(Qt::Key_Backtab, 2), (QStringList{"filter nume_site", "Memo1"}));
+}
+
+TEST_F(OrderLogGrid, escapeOrDownInAFilterCellReturnsToTheRowsKeepingTheFilter) {
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Down}) {
+        view().filterHeader()->focusEditor(0);
+        QTest::keyClicks(view().filterHeader()->editor(0), "shop-a");
+        QTest::keyClick(view().filterHeader()->editor(0), key);
+        EXPECT_EQ(focusName(), "rows") << key;
+        EXPECT_EQ(shown().shownRowCount(), 2) << key;
+        view().clearFilter();
+    }
+}
+
+TEST_F(OrderLogGrid, filterHidingEveryRowIsReachedAgainWithUp) {
+    view().setColumnFilter(0, QStringLiteral("nothing"));
+    view().rows()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view().rows(), Qt::Key_Up);
+    EXPECT_EQ(focusName(), "filter nume_site");
+}
+
+TEST_F(OrderLogGrid, tabInTheMessageBoxMovesOnInsteadOfTypingATab) {
+    window().Memo1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(focusWalk(Qt::Key_Tab, 1), QStringList{"rows"});
+    EXPECT_FALSE(window().Memo1->toPlainText().contains(QLatin1Char('\t')));
 }
 
 } // namespace

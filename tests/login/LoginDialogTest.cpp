@@ -56,8 +56,9 @@ TEST_F(LoginDialog, hasItsDesignLayoutTextsAndFonts) {
     };
     for (const auto& c : controls) {
         // Captions keep their place and grow to their text when the font is wider.
-        const QSize size = qobject_cast<QLabel*>(c.control) ? c.geometry.size().expandedTo(c.control->sizeHint())
-                                                             : c.geometry.size();
+        const QSize size = qobject_cast<QLabel*>(c.control)
+                               ? c.geometry.size().expandedTo(c.control->sizeHint())
+                               : c.geometry.size();
         EXPECT_EQ(c.control->geometry(), QRect(c.geometry.topLeft(), size)) << c.text.toStdString();
         if (auto* label = qobject_cast<QLabel*>(c.control)) {
             EXPECT_EQ(label->text(), c.text);
@@ -68,6 +69,17 @@ TEST_F(LoginDialog, hasItsDesignLayoutTextsAndFonts) {
     EXPECT_EQ(dialog().Button1->text(), "Login");
     EXPECT_TRUE(dialog().Button1->isDefault());
     EXPECT_TRUE(dialog().windowFlags() & Qt::WindowMinMaxButtonsHint);
+}
+
+TEST_F(LoginDialog, captionsStayClearOfTheirBoxes) {
+    dialog().show();
+    for (const auto& [caption, box] :
+         {std::pair{dialog().Label1, dialog().Edit1}, std::pair{dialog().Label2, dialog().Edit2},
+          std::pair{dialog().Label3, dialog().Edit3}}) {
+        const int textRight = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
+        EXPECT_LT(textRight, box->x()) << caption->text().toStdString();
+        EXPECT_LT(caption->geometry().right(), box->x()) << caption->text().toStdString();
+    }
 }
 
 TEST_F(LoginDialog, showsEveryPasswordCharacterAsAStar) {
@@ -111,6 +123,14 @@ TEST_P(EnterInBox, pressesLogin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachBox, EnterInBox, ::testing::Values(0, 1, 2));
+
+TEST_F(LoginDialog, enterOnTheFocusedLoginButtonPressesItOnce) {
+    dialog().show();
+    enter("Firma Necunoscuta", "ana", "x");
+    dialog().Button1->setFocus();
+    QTest::keyClick(dialog().Button1, Qt::Key_Return);
+    EXPECT_EQ(errors, QStringList{"Companie inexistenta."});
+}
 
 TEST_F(LoginDialog, closingByTheTitleBarEndsWithAResultOtherThanOk) {
     QTimer::singleShot(0, [] { frmLogin->close(); });

@@ -277,6 +277,39 @@ TEST_F(GridWindow, rowsAlternateFromTheTopAndRestartAfterAFilter) {
     EXPECT_EQ(cellColour(1), kOdd);
 }
 
+struct MemoCellCase {
+    const char* text;
+    bool cut;
+};
+
+class MemoCell : public GridWindow, public ::testing::WithParamInterface<MemoCellCase> {};
+
+// A row has room for one line: what does not fit on it is cut with an ellipsis.
+TEST_P(MemoCell, cutTextEndsWithAnEllipsis) {
+    const QString text = QString::fromUtf8(GetParam().text);
+    source->setData(source->index(0, 5), text); // nr_doc_site, 82 pixels at 96 dpi
+    const QModelIndex index = model().indexAtPosition(0, 5);
+    const QRect cell = rows().visualRect(index);
+    const auto* delegate = static_cast<CellDelegate*>(rows().itemDelegate());
+    const QStringList lines = delegate->shownLines(index, cell);
+    ASSERT_EQ(lines.size(), 1);
+    const QString shown = lines.front();
+    const QFontMetrics metrics(rows().cellStyle(index).font);
+    EXPECT_LE(metrics.horizontalAdvance(shown), cell.width());
+    if (GetParam().cut) {
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(text.startsWith(shown.chopped(1))) << shown.toStdString();
+    } else {
+        EXPECT_EQ(shown, text.trimmed());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MemoCell,
+                         ::testing::Values(MemoCellCase{"AB-12", false}, MemoCellCase{"AB-12\n", false},
+                                           MemoCellCase{"AB-12\nlinia a doua", true},
+                                           MemoCellCase{"Comanda cu o observatie foarte lunga", true},
+                                           MemoCellCase{"CMD-0000000000000000000000000000000000", true}));
+
 TEST_F(GridWindow, focusedRowTakesSelectionWithFocusAndInactiveWithout) {
     focusGrid();
     focusPosition(2);
