@@ -101,10 +101,9 @@ void TfrmLogin::FormShow() {
     dsLogin.open();
 }
 
+// What was typed is already stored in the table: nothing is pending before the save.
 void TfrmLogin::saveRememberedLogin() {
-    const QString path = rememberedLoginFile();
-    dsLogin.finishPendingEdit();
-    dsLogin.saveToFile(path);
+    dsLogin.saveToFile(rememberedLoginFile());
 }
 
 void TfrmLogin::Button1Click() {
