@@ -107,10 +107,9 @@ void TfrmLogin::FormShow() {
     dsLogin.open();
 }
 
+// What was typed is already stored in the table: nothing is pending before the save.
 void TfrmLogin::saveRememberedLogin() {
-    const QString path = writableRememberedLoginFile();
-    dsLogin.finishPendingEdit();
-    dsLogin.saveToFile(path);
+    dsLogin.saveToFile(writableRememberedLoginFile());
 }
 
 void TfrmLogin::Button1Click() {

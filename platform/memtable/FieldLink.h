@@ -1,40 +1,38 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include "memtable/MemTable.h"
 
 namespace wc::mem {
-
-class MemTable;
 
 // The two-way link between one text box and one field of a table, without the box itself:
 // the box shows textChanged() and hands what the user types to writeText().
 class FieldLink : public QObject {
     Q_OBJECT
 public:
-    FieldLink(MemTable& table, const QString& fieldName, QObject* parent = nullptr);
+    FieldLink(MemTable& table, const QString& fieldName, QObject* parent = nullptr)
+        : QObject(parent), table_(table), field_(table.fieldIndex(fieldName)) {
+        connect(&table_, &MemTable::currentRowChanged, this, [this] { emit textChanged(text()); });
+    }
 
-    // The field of the current row as a box shows it: empty for a null value, no row, or a
-    // closed table.
-    QString text() const;
-    // Puts the table into editing first (inserting, when it has no row) and stores the text.
-    // On a closed table nothing is stored, the box is told to show the field again, and the
-    // result is false.
-    bool writeText(const QString& text);
+    // The field of the current row as a box shows it: empty for null, no row, or a closed table.
+    QString text() const { return table_.value(field_).value_or(QString()); }
+    // Stores the text (the box keeps showing all of it, also when the field keeps less). On a
+    // closed table nothing is stored, the box is told to show the field again, and it is false.
+    bool writeText(const QString& text) {
+        if (table_.isOpen())
+            table_.setValue(field_, text);
+        else
+            emit textChanged(this->text());
+        return table_.isOpen();
+    }
 
 signals:
-    // The box must show this text: the table opened, closed or moved, or the field changed
-    // other than through this link.
+    // The box must show this text: the table opened or closed.
     void textChanged(const QString& text);
 
 private:
-    void announce();
-
     MemTable& table_;
-    int field_;
-    // During the link's own write the box already shows its full text (also when the stored
-    // value is cut to the field's size), so nothing is sent back to it.
-    bool writing_ = false;
+    const int field_;
 };
 
 } // namespace wc::mem

@@ -16,77 +16,53 @@ struct FieldDef {
 using Value = std::optional<QString>; // std::nullopt is a null value
 using Row = QList<Value>;
 
-enum class TableState { Inactive, Browse, Edit, Insert };
-
-// A small in-memory table of text fields with one current row and the editing states that
-// a form binding needs. Changes are applied at once when a row is posted; nothing is kept
-// pending, so what is stored is what gets saved.
+// A small in-memory table of text fields, open or closed, whose first row is the current one. A
+// value is stored the moment it is set: nothing is pending, so what is stored is what gets saved.
 class MemTable : public QObject {
     Q_OBJECT
 public:
-    MemTable(QString name, QList<FieldDef> fields, QObject* parent = nullptr);
+    MemTable(QString name, QList<FieldDef> fields, QObject* parent = nullptr)
+        : QObject(parent), name_(std::move(name)), fields_(std::move(fields)) {}
 
     const QString& name() const { return name_; }
     const QList<FieldDef>& fields() const { return fields_; }
     // Index of the named field (compared without regard to case); fails when there is none.
     int fieldIndex(const QString& fieldName) const;
 
-    void open();
-    // Discards every row and any pending edit; a closed table holds nothing.
-    void close();
-    bool isOpen() const { return state_ != TableState::Inactive; }
-    TableState state() const { return state_; }
+    void open() { setOpen(true); }
+    void close() { setOpen(false); } // discards every row: a closed table holds nothing
+    bool isOpen() const { return open_; }
 
-    // Stored rows; a row being inserted counts once it is posted.
     int rowCount() const { return int(rows_.size()); }
-    // The row the fields show: -1 when there is none; the row being inserted is rowCount().
-    int currentRow() const { return current_; }
-    // Value of a field in the current record (the edit buffer while editing or inserting);
-    // null when there is no current row.
-    Value value(int field) const;
-    Value value(const QString& fieldName) const { return value(fieldIndex(fieldName)); }
+    int currentRow() const { return rows_.isEmpty() ? -1 : 0; }
+    // A field of the current row; null when there is none.
+    Value value(int field) const { return rows_.isEmpty() ? std::nullopt : rows_.first().at(field); }
     Value storedValue(int row, int field) const { return rows_.at(row).at(field); }
-
-    // Starts editing the current row; on an empty table starts inserting a new row instead.
-    void edit();
-    // Finishes any pending edit, then starts inserting a new row of nulls at the end.
-    void append();
+    // Stores the value in the current row, first starting a row of nulls when there is none.
     void setValue(int field, const Value& value);
-    void setValue(const QString& fieldName, const Value& value) { setValue(fieldIndex(fieldName), value); }
-    void post();
-    void cancel();
-    // Posts a pending edit or insert; nothing to do in browse state.
-    void finishPendingEdit();
 
     // A counter carried from storage file to storage file; kept as read, never changed here.
     qint64 savePoint() const { return savePoint_; }
 
-    // Writes the table (stored rows only) to the JSON storage file, replacing it safely.
+    // The JSON storage file's whole content: byte order mark, then the compact JSON text.
+    QByteArray storageBytes() const;
+    // Writes a sibling file and puts it in place of `path`: a failed write leaves the earlier one.
     void saveToFile(const QString& path) const;
-    // Rebuilds the rows from the file's table named like this one (or its first table);
-    // leaves the table open on its first row, or closed and empty when the load fails.
+    // Rebuilds the rows from the file's table named like this one (or its first table); leaves
+    // the table open on its first row, or closed and empty when the load fails.
     void loadFromFile(const QString& path);
 
 signals:
-    void stateChanged(wc::mem::TableState state);
-    // The current record is another one, or all its values may differ: re-read every field.
+    // The table opened or closed: every field may show another value.
     void currentRowChanged();
-    void dataChanged(int field);
 
 private:
-    void requireOpen() const;
-    void requireEditing() const;
-    void setState(TableState state);
-    void moveTo(int row);
-    Row blankRow() const { return Row(fields_.size()); }
+    void setOpen(bool open);
 
     QString name_;
     QList<FieldDef> fields_;
     QList<Row> rows_;
-    Row buffer_; // the record being edited or inserted
-    TableState state_ = TableState::Inactive;
-    int current_ = -1;
-    int rowBeforeInsert_ = -1;
+    bool open_ = false;
     qint64 savePoint_ = 0;
 };
 

@@ -1,147 +1,95 @@
-#include "memtable/StorageWriter.h"
-
 #include "core/Failure.h"
-#include "memtable/JsonWriter.h"
 #include "memtable/MemTable.h"
 
 #include <QDir>
 #include <QSaveFile>
+#include <cstring>
 
 namespace wc::mem {
 
 namespace {
 
-constexpr int kStorageVersion = 16;
-constexpr int kMinimumCapacity = 50;
-
-void writeColumn(JsonWriter& json, const FieldDef& field, int sourceId) {
-    json.beginObject();
-    json.name(u"class");
-    json.string(u"Column");
-    json.name(u"Name");
-    json.string(field.name);
-    json.name(u"SourceID");
-    json.integer(sourceId);
-    json.name(u"DataType");
-    json.string(u"WideString");
-    json.name(u"Size");
-    json.integer(field.size);
-    // Attribute and option flags that are on, each in its fixed place among the others.
-    for (const char16_t* flag :
-         {u"Searchable", u"AllowNull", u"Base", u"OAllowNull", u"OInUpdate", u"OInWhere"}) {
-        json.name(flag);
-        json.boolean(true);
+// A JSON string in the storage file's encoding: UTF-16 code units written one at a time (so a
+// character beyond the BMP becomes two three-byte sequences); code unit 0 ends the string.
+QByteArray jsonString(QStringView text) {
+    static constexpr char kEscaped[] = "\b\t\n\f\r\"\\/";
+    static constexpr char kEscapeLetters[] = "btnfr\"\\/";
+    QByteArray out("\"");
+    for (const QChar ch : text) {
+        const char16_t unit = ch.unicode();
+        if (unit == 0)
+            break;
+        const char* escaped = unit < 0x80 ? std::strchr(kEscaped, char(unit)) : nullptr;
+        if (escaped != nullptr)
+            out.append('\\').append(kEscapeLetters[escaped - kEscaped]);
+        else if (unit < 0x20)
+            out.append("\\u").append(QByteArray::number(unit, 16).toUpper().rightJustified(4, '0'));
+        else if (unit < 0x80)
+            out.append(char(unit));
+        else if (unit < 0x800)
+            out.append(char(0xC0 | (unit >> 6))).append(char(0x80 | (unit & 0x3F)));
+        else
+            out.append(char(0xE0 | (unit >> 12)))
+                .append(char(0x80 | ((unit >> 6) & 0x3F)))
+                .append(char(0x80 | (unit & 0x3F)));
     }
-    json.endObject();
-}
-
-void writeRow(JsonWriter& json, const MemTable& table, int row) {
-    json.beginObject();
-    json.name(u"RowID");
-    json.integer(row);
-    json.name(u"Original");
-    json.beginObject();
-    for (int field = 0; field < table.fields().size(); ++field) {
-        const Value value = table.storedValue(row, field);
-        if (!value)
-            continue; // a null value is left out
-        json.name(table.fields().at(field).name);
-        json.string(*value);
-    }
-    json.endObject();
-    json.endObject();
-}
-
-void writeTable(JsonWriter& json, const MemTable& table) {
-    json.beginObject();
-    json.name(u"class");
-    json.string(u"Table");
-    json.name(u"Name");
-    json.string(table.name());
-    json.name(u"TabID");
-    json.integer(0);
-    json.name(u"EnforceConstraints");
-    json.boolean(false);
-    json.name(u"MinimumCapacity");
-    json.integer(kMinimumCapacity);
-    json.name(u"CheckNotNull");
-    json.boolean(false);
-    json.name(u"ColumnList");
-    json.beginArray();
-    for (int field = 0; field < table.fields().size(); ++field)
-        writeColumn(json, table.fields().at(field), field + 1);
-    json.endArray();
-    json.name(u"ConstraintList");
-    json.beginArray();
-    json.endArray();
-    json.name(u"ViewList");
-    json.beginArray();
-    json.endArray();
-    json.name(u"RowList");
-    json.beginArray();
-    for (int row = 0; row < table.rowCount(); ++row)
-        writeRow(json, table, row);
-    json.endArray();
-    json.endObject();
-}
-
-void writeManager(JsonWriter& json, const MemTable& table) {
-    json.beginObject();
-    json.name(u"UpdatesRegistry");
-    json.boolean(true);
-    json.name(u"TableList");
-    json.beginArray();
-    writeTable(json, table);
-    json.endArray();
-    json.name(u"RelationList");
-    json.beginArray();
-    json.endArray();
-    json.name(u"UpdatesJournal");
-    json.beginObject();
-    if (table.savePoint() != 0) {
-        json.name(u"SavePoint");
-        json.integer(table.savePoint());
-    }
-    json.name(u"Changes");
-    json.beginArray();
-    json.endArray();
-    json.endObject();
-    json.endObject();
+    return out.append('"');
 }
 
 } // namespace
 
-QByteArray storageBytes(const MemTable& table) {
-    JsonWriter json;
-    json.beginObject();
-    json.name(u"FDBS");
-    json.beginObject();
-    json.name(u"Version");
-    json.integer(kStorageVersion);
-    json.name(u"Manager");
-    writeManager(json, table);
-    json.endObject();
-    json.endObject();
-    return QByteArray("\xEF\xBB\xBF") + json.bytes();
+// Members are written in their fixed order, and only those that differ from their defaults.
+QByteArray MemTable::storageBytes() const {
+    QByteArrayList columns;
+    for (int field = 0; field < fields_.size(); ++field) {
+        const FieldDef& def = fields_.at(field);
+        // The attribute and option flags that are on, each in its fixed place among the others.
+        columns.append(
+            R"({"class":"Column","Name":)" + jsonString(def.name) + R"(,"SourceID":)" +
+            QByteArray::number(field + 1) + R"(,"DataType":"WideString","Size":)" +
+            QByteArray::number(def.size) +
+            R"(,"Searchable":true,"AllowNull":true,"Base":true,"OAllowNull":true,"OInUpdate":true,)"
+            R"("OInWhere":true})");
+    }
+    QByteArrayList rows;
+    for (int row = 0; row < rowCount(); ++row) {
+        QByteArrayList values;
+        for (int field = 0; field < fields_.size(); ++field) {
+            if (const Value value = storedValue(row, field)) // a null value is left out
+                values.append(jsonString(fields_.at(field).name) + ':' + jsonString(*value));
+        }
+        rows.append(R"({"RowID":)" + QByteArray::number(row) + R"(,"Original":{)" + values.join(',') + "}}");
+    }
+    const QByteArray savePoint =
+        savePoint_ == 0 ? QByteArray() : R"("SavePoint":)" + QByteArray::number(savePoint_) + ',';
+    return "\xEF\xBB\xBF"
+           R"({"FDBS":{"Version":16,"Manager":{"UpdatesRegistry":true,"TableList":[{"class":"Table",)"
+           R"("Name":)" +
+           jsonString(name_) +
+           R"(,"TabID":0,"EnforceConstraints":false,"MinimumCapacity":50,"CheckNotNull":false,"ColumnList":[)" +
+           columns.join(',') + R"(],"ConstraintList":[],"ViewList":[],"RowList":[)" + rows.join(',') +
+           R"(]}],"RelationList":[],"UpdatesJournal":{)" + savePoint + R"("Changes":[]}}}})";
 }
 
-void writeStorageFile(const MemTable& table, const QString& path) {
-    const QByteArray bytes = storageBytes(table);
-    const QString nativePath = QDir::toNativeSeparators(path);
+void MemTable::saveToFile(const QString& path) const {
+    const QByteArray bytes = storageBytes();
     QSaveFile file(path);
+    const auto failed = [&](const char* verb) {
+        return Failure(QStringLiteral("Cannot %1 file \"%2\". %3")
+                           .arg(QLatin1String(verb), QDir::toNativeSeparators(path), file.errorString()));
+    };
     // Unbuffered: a buffered short write would surface only in commit()'s flush, which ignores it.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw Failure(QStringLiteral("Cannot create file \"%1\". %2").arg(nativePath, file.errorString()));
+        throw failed("create");
     // A short write reports no error by itself (the disk or the size limit is full): writing the
     // rest brings out the reason. An uncommitted file is discarded, leaving the earlier one.
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+    for (qint64 written = 0, count = 0; written < bytes.size(); written += count) {
+        count = file.write(bytes.constData() + written, bytes.size() - written);
         if (count <= 0)
-            throw Failure(QStringLiteral("Cannot write file \"%1\". %2").arg(nativePath, file.errorString()));
-        written += count;
+            throw failed("write");
     }
     if (!file.commit())
-        throw Failure(QStringLiteral("Cannot write file \"%1\". %2").arg(nativePath, file.errorString()));
+        throw failed("write");
 }
 
 } // namespace wc::mem

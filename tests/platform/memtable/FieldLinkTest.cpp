@@ -26,12 +26,11 @@ TEST(FieldLink, showsTheFirstRowWhenTheTableOpensAndEmptyWhenItCloses) {
     QSignalSpy usernameSpy(&username, &FieldLink::textChanged);
 
     table->open();
-    table->append();
-    table->setValue(0, QStringLiteral("Alfa"));
-    table->post();
+    // Loading closes the table, then opens it on the file's first row: company "a", no username.
+    table->loadFromFile(test::dataPath(QStringLiteral("login_two_rows.json")));
     table->close();
-    EXPECT_EQ(shownTexts(companySpy), (QStringList{"", "", "Alfa", ""}));
-    EXPECT_EQ(shownTexts(usernameSpy), (QStringList{"", "", ""})) << "a null value shows as empty";
+    EXPECT_EQ(shownTexts(companySpy), (QStringList{"", "", "a", ""}));
+    EXPECT_EQ(shownTexts(usernameSpy), (QStringList{"", "", "", ""})) << "a null value shows as empty";
 }
 
 TEST(FieldLink, typingIntoAnEmptyTableStartsItsRow) {
@@ -42,9 +41,7 @@ TEST(FieldLink, typingIntoAnEmptyTableStartsItsRow) {
 
     EXPECT_TRUE(company.writeText(QStringLiteral("A")));
     EXPECT_TRUE(company.writeText(QStringLiteral("Al")));
-    EXPECT_EQ(table->state(), TableState::Insert);
     EXPECT_EQ(spy.count(), 0) << "the box that is typed into is never reset";
-    table->finishPendingEdit();
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->storedValue(0, 0), QStringLiteral("Al"));
     EXPECT_EQ(table->storedValue(0, 1), std::nullopt);
@@ -55,8 +52,6 @@ TEST(FieldLink, typingIntoATableWithARowEditsThatRow) {
     FieldLink username(*table, QStringLiteral("username"));
     EXPECT_EQ(username.text(), QStringLiteral("ion"));
     EXPECT_TRUE(username.writeText(QString()));
-    EXPECT_EQ(table->state(), TableState::Edit);
-    table->finishPendingEdit();
     EXPECT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->storedValue(0, 1), QString()) << "a cleared box stores an empty text, not a null";
     EXPECT_EQ(table->storedValue(0, 0), QStringLiteral("Alfa"));
@@ -79,17 +74,6 @@ TEST(FieldLink, keepsTheFullTypedTextInTheBoxWhileTheFieldIsCut) {
     EXPECT_TRUE(company.writeText(QString(250, QLatin1Char('x'))));
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(company.text().size(), 200);
-}
-
-TEST(FieldLink, showsChangesMadeOtherThanThroughIt) {
-    auto table = loginTableWithRow(QStringLiteral("Alfa"), std::nullopt);
-    FieldLink company(*table, QStringLiteral("company"));
-    QSignalSpy spy(&company, &FieldLink::textChanged);
-    table->edit();
-    table->setValue(1, QStringLiteral("ion")); // another field: nothing to show here
-    table->setValue(0, QStringLiteral("Beta"));
-    table->cancel();
-    EXPECT_EQ(shownTexts(spy), (QStringList{"Beta", "Alfa"}));
 }
 
 } // namespace

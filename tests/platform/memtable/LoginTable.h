@@ -19,10 +19,8 @@ inline std::unique_ptr<MemTable> loginTable() {
 inline std::unique_ptr<MemTable> loginTableWithRow(const Value& company, const Value& username) {
     auto table = loginTable();
     table->open();
-    table->append();
-    table->setValue(QStringLiteral("company"), company);
-    table->setValue(QStringLiteral("username"), username);
-    table->post();
+    table->setValue(0, company);
+    table->setValue(1, username);
     return table;
 }
 

@@ -1,7 +1,6 @@
 #include "LoginTable.h"
 
 #include "core/Failure.h"
-#include "memtable/StorageWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +52,7 @@ TEST_F(StorageFile, replacesTheWholeEarlierContent) {
     writeFile(file, QByteArray(5000, ' '));
     const auto table = loginTableWithRow(QStringLiteral("Alfa"), QStringLiteral("ion"));
     table->saveToFile(file);
-    EXPECT_EQ(contentOf(file), storageBytes(*table));
+    EXPECT_EQ(contentOf(file), table->storageBytes());
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZelPelti.json"})
         << "no temporary file is left behind";
 }
@@ -173,12 +172,10 @@ TEST_F(StorageFile, leavesTheTableClosedAndEmptyAfterAFailedLoad) {
     const QString file = path(QStringLiteral("ZelPelti.json"));
     writeFile(file, dataFile(QStringLiteral("login_one_row.json")).chopped(10));
     auto table = loginTableWithRow(QStringLiteral("earlier"), QStringLiteral("ion"));
-    table->edit();
     const QString message = failureOf([&] { table->loadFromFile(file); });
     EXPECT_TRUE(message.startsWith(QStringLiteral("Invalid JSON storage format at position ")))
         << message.toStdString();
     EXPECT_FALSE(table->isOpen());
-    EXPECT_EQ(table->state(), TableState::Inactive);
     EXPECT_EQ(table->rowCount(), 0);
     EXPECT_EQ(table->currentRow(), -1);
     table->open();

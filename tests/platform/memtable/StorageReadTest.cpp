@@ -2,7 +2,6 @@
 
 #include "core/Failure.h"
 #include "memtable/StorageReader.h"
-#include "memtable/StorageWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +44,11 @@ TEST(StorageReader, loadsTheWrittenFileIntoAnOpenTableOnItsFirstRow) {
     auto table = loginTable();
     table->loadFromFile(dataPath(QStringLiteral("login_one_row.json")));
     EXPECT_TRUE(table->isOpen());
-    EXPECT_EQ(table->state(), TableState::Browse);
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->currentRow(), 0);
     EXPECT_EQ(table->value(0), QStringLiteral("Firma \u015E\"/\\"));
     EXPECT_EQ(table->value(1), QStringLiteral("ion"));
-    EXPECT_EQ(storageBytes(*table), dataFile(QStringLiteral("login_one_row.json")))
+    EXPECT_EQ(table->storageBytes(), dataFile(QStringLiteral("login_one_row.json")))
         << "saved again unchanged";
 }
 
@@ -134,7 +132,7 @@ class RoundTrips : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RoundTrips, readsBackWhatWasWritten) {
     const auto table = loginTableWithRow(GetParam().company, GetParam().username);
-    EXPECT_EQ(read(storageBytes(*table)).rows, (QList<Row>{{GetParam().company, GetParam().username}}));
+    EXPECT_EQ(read(table->storageBytes()).rows, (QList<Row>{{GetParam().company, GetParam().username}}));
 }
 
 QString allControlCodes() {
@@ -192,8 +190,16 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"missingArrayComma", R"({"a":[1 2]})", formatMessage(8, R"("," or "]" expected)")},
         MalformedCase{"misspeltLiteral", R"({"a":tru})", formatMessage(5, "a value expected")},
         MalformedCase{"numberWithoutDigits", R"({"a":-})", formatMessage(6, "a digit expected")},
+        MalformedCase{"fractionWithoutDigits", R"({"a":1.})", formatMessage(7, "a digit expected")},
+        MalformedCase{"exponentWithoutDigits", R"({"a":1e+})", formatMessage(8, "a digit expected")},
+        MalformedCase{"misspeltLiteralAtTheEnd", R"({"a":nul)", formatMessage(5, "a value expected")},
+        MalformedCase{"numberTooLarge", R"({"a":1e400})", formatMessage(5, "number too large")},
         MalformedCase{"unknownEscape", R"({"a\x":1})", formatMessage(3, "unknown escape sequence")},
         MalformedCase{"badHexDigit", R"({"\u12G4":1})", formatMessage(6, "a hexadecimal digit expected")},
+        MalformedCase{"loneHighSurrogateEscape", R"({"a\ud83dx":1})",
+                      formatMessage(3, "invalid surrogate pair")},
+        MalformedCase{"truncatedInsideAnEscape", R"({"\u12)",
+                      formatMessage(6, "a hexadecimal digit expected, but the text ends")},
         MalformedCase{"invalidUtf8Byte", "{\"a\xFF\":1}", formatMessage(3, "invalid UTF-8 byte")},
         MalformedCase{"incompleteUtf8", "{\"a\xC3\":1}", formatMessage(3, "incomplete UTF-8 sequence")},
         MalformedCase{"overlongUtf8", "{\"\xE0\x80\x80\":1}", formatMessage(2, "invalid UTF-8 sequence")},
@@ -201,8 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
                       formatMessage(2, "invalid UTF-8 sequence")},
         MalformedCase{"rawTabInString", "{\"a\tb\":1}",
                       formatMessage(3, "control character inside a string")},
+        MalformedCase{"zeroByteInString", QByteArray("{\"a\0\":1}", 8),
+                      formatMessage(3, "control character inside a string")},
+        MalformedCase{"zeroByteAfterTheObject", QByteArray("{}\0", 3),
+                      formatMessage(2, "unexpected text after the end of the JSON value")},
         MalformedCase{"nestedTooDeeply", QByteArray(1000, '['),
                       formatMessage(201, "values nested too deeply")},
+        MalformedCase{"nestedTooDeeplyBeforeABadValue", QByteArray(201, '[') + "\"\xFF\"",
+                      formatMessage(201, "values nested too deeply")},
+        MalformedCase{"objectsNestedTooDeeply", QByteArray(R"({"a":)").repeated(201) + "1",
+                      formatMessage(1005, "values nested too deeply")},
         MalformedCase{"noManager", R"({"FDBS":{"Version":16}})",
                       formatMessage(8, R"(member "Manager" is missing)")},
         MalformedCase{"versionAsText", R"({"FDBS":{"Version":"16"}})",
