@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "core/Idle.h"
+#include "db/ConnectParams.h"
 #include "db/DbError.h"
 #include "db/Net.h"
 
@@ -62,7 +63,9 @@ bool waitWithIdle(int socket, net::WaitFor what, const QElapsedTimer& clock, qin
 
 Connection::Connection(QObject* parent) : QObject(parent) {}
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::closeForChange() {
     if (isConnected())
@@ -97,7 +100,9 @@ void Connection::setUsername(const QString& username) {
     }
 }
 
-void Connection::setPassword(const QString& password) { password_ = password; }
+void Connection::setPassword(const QString& password) {
+    password_ = password;
+}
 
 void Connection::setSslMode(SslMode mode) {
     if (mode == sslMode_)
@@ -113,27 +118,28 @@ void Connection::setDisconnectedMode(bool on) {
         close();
 }
 
-bool Connection::usesTls() const { return conn_ && PQsslInUse(conn_.get()); }
+bool Connection::usesTls() const {
+    return conn_ && PQsslInUse(conn_.get());
+}
 
 void Connection::open() {
     if (isConnected())
         return;
-    const QByteArray host = server_.toUtf8();
     const QByteArray hostAddr = net::resolveIPv4(server_).toLatin1();
-    const QByteArray port = QByteArray::number(port_);
-    const QByteArray database = database_.toUtf8();
-    const QByteArray user = username_.toUtf8();
-    const QByteArray password = password_.toUtf8();
-    // No application name and no GSS encryption: the client asks for TLS first, as the
-    // mode says, and the server is not verified.
-    const char* keys[] = {"host",     "hostaddr",   "port",           "dbname",  "user",
-                          "password", "sslmode",    "gssencmode",     "options", "client_encoding",
-                          nullptr};
-    const char* values[] = {host.constData(),     hostAddr.constData(),  port.constData(),
-                            database.constData(), user.constData(),      password.constData(),
-                            sslModeName(sslMode_), "disable",            "-c DateStyle=ISO",
-                            "UTF8",               nullptr};
-    PgConnHandle conn(PQconnectStartParams(keys, values, 0));
+    forgetLibpqEnvironment();
+    ConnectParams params;
+    params.set("host", server_.toUtf8());
+    params.set("hostaddr", hostAddr);
+    params.set("port", QByteArray::number(port_));
+    params.set("dbname", database_.toUtf8());
+    params.set("user", username_.toUtf8());
+    params.set("password", password_.toUtf8());
+    // The client asks for TLS first, as the mode says, and never for GSS encryption.
+    params.set("sslmode", sslModeName(sslMode_));
+    params.set("gssencmode", "disable");
+    params.set("options", "-c DateStyle=ISO");
+    params.set("client_encoding", "UTF8");
+    PgConnHandle conn(PQconnectStartParams(params.keywords(), params.values(), 0));
     if (!conn)
         throw DbError(QStringLiteral("out of memory"));
     if (PQstatus(conn.get()) == CONNECTION_BAD)
@@ -148,15 +154,18 @@ void Connection::open() {
             throw DbError(connectionMessage(PQerrorMessage(conn.get())));
         const auto what = poll == PGRES_POLLING_READING ? net::WaitFor::Read : net::WaitFor::Write;
         if (!waitWithIdle(PQsocket(conn.get()), what, clock, limitMs))
-            throw DbError(QStringLiteral("connection to server at \"%1\" (%2), port %3 failed: timeout expired")
-                              .arg(server_, QString::fromLatin1(hostAddr))
-                              .arg(port_));
+            throw DbError(
+                QStringLiteral("connection to server at \"%1\" (%2), port %3 failed: timeout expired")
+                    .arg(server_, QString::fromLatin1(hostAddr))
+                    .arg(port_));
         poll = PQconnectPoll(conn.get());
     }
     conn_ = std::move(conn);
 }
 
-void Connection::close() { conn_.reset(); }
+void Connection::close() {
+    conn_.reset();
+}
 
 void Connection::acquire() {
     ++holders_;
@@ -175,9 +184,13 @@ void Connection::release() {
         close();
 }
 
-Connection::Hold::Hold(Connection& connection) : connection_(connection) { connection_.acquire(); }
+Connection::Hold::Hold(Connection& connection) : connection_(connection) {
+    connection_.acquire();
+}
 
-Connection::Hold::~Hold() { connection_.release(); }
+Connection::Hold::~Hold() {
+    connection_.release();
+}
 
 PgResultHandle Connection::execute(const QByteArray& sql, const std::vector<WireParam>& params) {
     if (!conn_)
