@@ -167,8 +167,18 @@ void Connection::close() {
     conn_.reset();
 }
 
+void Connection::closeIfServerLeft() {
+    // Between operations a server speaks only to end the session (a restart, an administrator,
+    // an idle time-out): its last error message, then the end of the stream. Whatever waits
+    // to be read, the session is over.
+    if (conn_ && (PQstatus(conn_.get()) != CONNECTION_OK ||
+                  net::waitSocket(PQsocket(conn_.get()), net::WaitFor::Read, 0)))
+        close();
+}
+
 void Connection::acquire() {
-    ++holders_;
+    if (holders_++ == 0)
+        closeIfServerLeft();
     try {
         open();
     } catch (...) {

@@ -51,7 +51,8 @@ public:
     void open();
     void close();
 
-    // Holds the connection for one server operation (opening it when closed).
+    // Holds the connection for one server operation, opening it when closed or when the
+    // server has ended the kept session since the last operation.
     class Hold {
     public:
         explicit Hold(Connection& connection);
@@ -69,6 +70,9 @@ public:
 
 private:
     void closeForChange();
+    // A kept connection whose server has ended the session is closed, so that the next
+    // operation opens a new one instead of failing on the old.
+    void closeIfServerLeft();
     void acquire();
     void release();
 
