@@ -23,6 +23,16 @@ const char* sslModeName(SslMode mode) {
     return "require";
 }
 
+// A peer that stops answering (a host gone, or a NAT, firewall or VPN that dropped the
+// connection) is given up within about this many seconds: keep-alive probes start after
+// 10 s of quiet and come every 2 s, ten of them, and data the peer does not acknowledge is
+// resent no longer than that. Probes also keep such middle boxes from dropping an idle
+// connection at all.
+constexpr int kDeadPeerSeconds = 30;
+constexpr int kKeepAliveIdle = 10;
+constexpr int kKeepAliveInterval = 2;
+constexpr int kKeepAliveCount = (kDeadPeerSeconds - kKeepAliveIdle) / kKeepAliveInterval;
+
 // libpq reports a failed TLS attempt followed by a plain one with the same line twice;
 // the operator sees each line once.
 QString connectionMessage(const char* libpqText) {
@@ -139,6 +149,11 @@ void Connection::open() {
     params.set("gssencmode", "disable");
     params.set("options", "-c DateStyle=ISO");
     params.set("client_encoding", "UTF8");
+    params.set("keepalives", "1");
+    params.set("keepalives_idle", QByteArray::number(kKeepAliveIdle));
+    params.set("keepalives_interval", QByteArray::number(kKeepAliveInterval));
+    params.set("keepalives_count", QByteArray::number(kKeepAliveCount));
+    params.set("tcp_user_timeout", QByteArray::number(kDeadPeerSeconds * 1000));
     PgConnHandle conn(PQconnectStartParams(params.keywords(), params.values(), 0));
     if (!conn)
         throw DbError(QStringLiteral("out of memory"));
@@ -160,6 +175,9 @@ void Connection::open() {
                     .arg(port_));
         poll = PQconnectPoll(conn.get());
     }
+    net::limitRetransmission(PQsocket(conn.get()), kDeadPeerSeconds);
+    // Statements go out in parts between waits that end (see awaitResult).
+    PQsetnonblocking(conn.get(), 1);
     conn_ = std::move(conn);
 }
 
@@ -202,6 +220,24 @@ Connection::Hold::~Hold() {
     connection_.release();
 }
 
+bool Connection::awaitResult(PGconn* conn) const {
+    QElapsedTimer quiet;
+    quiet.start();
+    const qint64 limitMs = qint64(replyTimeout_) * 1000;
+    for (;;) {
+        // What is left of a long statement goes out while the server may already answer.
+        const int unsent = PQflush(conn);
+        if (unsent < 0 || (unsent == 0 && !PQisBusy(conn)))
+            return true; // a failure is the result's to tell
+        const auto what = unsent ? net::WaitFor::ReadOrWrite : net::WaitFor::Read;
+        if (!waitWithIdle(PQsocket(conn), what, quiet, limitMs))
+            return false;
+        quiet.restart();
+        if (!PQconsumeInput(conn))
+            return true;
+    }
+}
+
 PgResultHandle Connection::execute(const QByteArray& sql, const std::vector<WireParam>& params) {
     if (!conn_)
         throw DbError(QStringLiteral("Connection is not opened"));
@@ -218,17 +254,23 @@ PgResultHandle Connection::execute(const QByteArray& sql, const std::vector<Wire
                            nullptr, 0))
         throw resultError(nullptr, conn);
 
-    QElapsedTimer clock;
-    clock.start();
-    while (PQisBusy(conn)) {
-        waitWithIdle(PQsocket(conn), net::WaitFor::Read, clock, 0);
-        if (!PQconsumeInput(conn))
-            break;
-    }
     // The last result of the statement decides; earlier ones are dropped.
     PgResultHandle last;
-    while (PGresult* next = PQgetResult(conn))
+    for (;;) {
+        if (!awaitResult(conn)) {
+            const DbError silent(
+                QStringLiteral("server at \"%1\" (%2), port %3 did not answer within %4 seconds")
+                    .arg(QString::fromUtf8(PQhost(conn)), QString::fromUtf8(PQhostaddr(conn)),
+                         QString::fromUtf8(PQport(conn)))
+                    .arg(replyTimeout_));
+            close();
+            throw silent;
+        }
+        PGresult* next = PQgetResult(conn);
+        if (!next)
+            break;
         last.reset(next);
+    }
     const ExecStatusType status = last ? PQresultStatus(last.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         DbError error = resultError(last.get(), conn);

@@ -36,6 +36,11 @@ public:
     // Allowed only while closed; setting the current mode again does nothing.
     void setSslMode(SslMode mode);
     void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
+    // How long a statement may wait with nothing coming from the server before the
+    // connection is given up and closed; 0 waits as long as the connection lives. A peer
+    // that is gone is found by the connection's sockets within about 30 s; this bound is for
+    // what they cannot see, such as a proxy or VPN that answers for a server it lost.
+    void setReplyTimeout(int seconds) { replyTimeout_ = seconds; }
     void setDisconnectedMode(bool on);
 
     const QString& server() const { return server_; }
@@ -74,6 +79,9 @@ private:
     // operation opens a new one instead of failing on the old.
     void closeIfServerLeft();
     void acquire();
+    // Sends the rest of the statement and waits until a result can be taken without
+    // blocking; false when the server stayed silent longer than the reply time-out.
+    bool awaitResult(PGconn* conn) const;
     void release();
 
     QString server_;
@@ -83,6 +91,7 @@ private:
     QString password_;
     SslMode sslMode_ = SslMode::Require;
     int connectTimeout_ = 15;
+    int replyTimeout_ = 0;
     bool disconnected_ = false;
     int holders_ = 0;
     PgConnHandle conn_;

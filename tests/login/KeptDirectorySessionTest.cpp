@@ -1,6 +1,7 @@
 // The directory connection stays open from the first sign-in to the end of the run; presses
 // after its session went away still sign in, or end with the database layer's message.
 #include "LoginFixture.h"
+#include "support/Relay.h"
 
 namespace wc::test {
 namespace {
@@ -27,6 +28,25 @@ TEST_F(KeptDirectorySession, pressAfterTheServerEndedTheSessionSignsIn) {
 
     pressAndExpectSignedIn();
     EXPECT_EQ(directory.otherSessions(), 1);
+}
+
+TEST_F(KeptDirectorySession, pressOverAPathGoneSilentEndsWithTheMessageAndTheNextConnectsAfresh) {
+    Relay relay(directory.server().port);
+    dmCon->conZelMob.setPort(relay.port());
+    dmCon->conZelMob.setReplyTimeout(1); // the program waits 30 s
+    pressAndExpectSignedIn();
+
+    relay.silenceOpenConnections();
+    dialog().show();
+    signIn(company, "ana", anaPassword);
+    EXPECT_EQ(takeError().toStdString(),
+              QStringLiteral("server at \"localhost\" (127.0.0.1), port %1 did not answer within 1 seconds.")
+                  .arg(relay.port())
+                  .toStdString());
+    EXPECT_FALSE(dmCon->conZelMob.isConnected());
+
+    pressAndExpectSignedIn();
+    EXPECT_EQ(relay.connectionsAccepted(), 2);
 }
 
 } // namespace

@@ -2,6 +2,15 @@
 #include "DbFixture.h"
 #include "db/Query.h"
 #include "support/OwnServer.h"
+#include "support/Relay.h"
+
+#include <QElapsedTimer>
+
+#ifdef __linux__
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 using namespace wc;
 using namespace wc::test;
@@ -81,5 +90,95 @@ TEST(KeptConnection, outlivesARestartAndFailsPlainlyWhileTheServerIsDown) {
     server.start();
     EXPECT_EQ(failureOf([&] { session.run(); }).toStdString(), "<none>");
 }
+
+// A box on the way that keeps the connection open but passes nothing on: only the time the
+// statement waits in silence can tell.
+TEST(KeptConnection, silentPathEndsTheStatementAfterTheReplyTimeoutAndTheNextConnectsAfresh) {
+    TestDatabase database(tlsServer());
+    Relay relay(database.server().port);
+    db::Connection connection;
+    pointAt(connection, database);
+    connection.setPort(relay.port());
+    connection.setReplyTimeout(1);
+    KeptSession session(connection);
+    const QString first = session.run();
+
+    relay.silenceOpenConnections();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(failureOf([&] { session.run(); }).toStdString(),
+              QStringLiteral("server at \"localhost\" (127.0.0.1), port %1 did not answer within 1 seconds")
+                  .arg(relay.port())
+                  .toStdString());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(connection.isConnected());
+
+    QString next;
+    EXPECT_EQ(failureOf([&] { next = session.run(); }).toStdString(), "<none>");
+    EXPECT_NE(next, first);
+    EXPECT_EQ(relay.connectionsAccepted(), 2);
+}
+
+// The bound is on silence, not on the statement: a long answer that keeps coming is whole.
+TEST(KeptConnection, answerThatKeepsComingOutlastsTheReplyTimeout) {
+    TestDatabase database(plainServer());
+    db::Connection connection;
+    pointAt(connection, database);
+    connection.setReplyTimeout(1);
+    db::Query query(QStringLiteral("q"));
+    query.setConnection(&connection);
+    // Rows of 16 kB leave the server one by one, a tenth of a second apart.
+    query.setSql({"select g, repeat('x', 16384) as filler from generate_series(1, 20) g",
+                  "where pg_sleep(0.1) is not null"});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(failureOf([&] { query.open(); }).toStdString(), "<none>");
+    EXPECT_GT(clock.elapsed(), 1500);
+    EXPECT_EQ(query.recordCount(), 20);
+}
+
+#ifdef __linux__
+// The socket of the session that the server sees coming from this local port.
+int socketFromLocalPort(int port) {
+    for (int fd = 0; fd < 1024; ++fd) {
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+            local.sin_family == AF_INET && ntohs(local.sin_port) == port)
+            return fd;
+    }
+    return -1;
+}
+
+int tcpOption(int socket, int level, int option) {
+    int value = -1;
+    socklen_t length = sizeof value;
+    ::getsockopt(socket, level, option, &value, &length);
+    return value;
+}
+
+// A peer that vanishes without a word is found by the system: probes of an idle connection
+// go unanswered, or data sent to it stays unacknowledged.
+TEST(KeptConnection, socketGivesUpASilentPeerWithinHalfAMinute) {
+    TestDatabase database(tlsServer());
+    db::Connection connection;
+    pointAt(connection, database);
+    db::Query query(QStringLiteral("q"));
+    query.setConnection(&connection);
+    query.setSql({"select inet_client_port() as port"});
+    query.open();
+    const int socket = socketFromLocalPort(query.fieldByName("port").asInteger());
+    ASSERT_GE(socket, 0);
+
+    EXPECT_EQ(tcpOption(socket, SOL_SOCKET, SO_KEEPALIVE), 1);
+    const int idle = tcpOption(socket, IPPROTO_TCP, TCP_KEEPIDLE);
+    const int probes = tcpOption(socket, IPPROTO_TCP, TCP_KEEPCNT);
+    const int interval = tcpOption(socket, IPPROTO_TCP, TCP_KEEPINTVL);
+    EXPECT_LE(idle + probes * interval, 30) << idle << " + " << probes << " x " << interval;
+    const int unacknowledgedMs = tcpOption(socket, IPPROTO_TCP, TCP_USER_TIMEOUT);
+    EXPECT_GT(unacknowledgedMs, 0);
+    EXPECT_LE(unacknowledgedMs, 30000);
+}
+#endif
 
 } // namespace
