@@ -1,12 +1,14 @@
 #include "context/u_dmCon.h"
 
+#include "context/DbPassword.h"
+
 TdmCon* dmCon = nullptr;
 
 namespace {
 
 void configure(wc::db::Connection& connection, bool disconnected, int replyTimeout) {
     connection.setUsername(QStringLiteral("zel"));
-    connection.setPassword(QStringLiteral(WC_DB_PASSWORD));
+    connection.setPasswordSource(&dbPassword);
     connection.setSslMode(wc::db::SslMode::Require);
     connection.setConnectTimeout(15);
     connection.setReplyTimeout(replyTimeout);

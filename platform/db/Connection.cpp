@@ -111,7 +111,7 @@ void Connection::setUsername(const QString& username) {
 }
 
 void Connection::setPassword(const QString& password) {
-    password_ = password;
+    setPasswordSource([utf8 = password.toUtf8()] { return utf8; });
 }
 
 void Connection::setSslMode(SslMode mode) {
@@ -143,7 +143,7 @@ void Connection::open() {
     params.set("port", QByteArray::number(port_));
     params.set("dbname", database_.toUtf8());
     params.set("user", username_.toUtf8());
-    params.set("password", password_.toUtf8());
+    params.set("password", passwordSource_ ? passwordSource_() : QByteArray());
     // The client asks for TLS first, as the mode says, and never for GSS encryption.
     params.set("sslmode", sslModeName(sslMode_));
     params.set("gssencmode", "disable");

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace wc::db {
@@ -33,6 +34,9 @@ public:
     void setDatabase(const QString& database);
     void setUsername(const QString& username);
     void setPassword(const QString& password);
+    // The password is asked for each time the connection opens, so that a source may keep
+    // it enciphered in between.
+    void setPasswordSource(std::function<QByteArray()> source) { passwordSource_ = std::move(source); }
     // Allowed only while closed; setting the current mode again does nothing.
     void setSslMode(SslMode mode);
     void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
@@ -88,7 +92,7 @@ private:
     int port_ = 5432;
     QString database_;
     QString username_;
-    QString password_;
+    std::function<QByteArray()> passwordSource_;
     SslMode sslMode_ = SslMode::Require;
     int connectTimeout_ = 15;
     int replyTimeout_ = 0;
