@@ -1,19 +1,22 @@
 #include "context/u_dmCon.h"
 
+#include "context/DbPassword.h"
+
 TdmCon* dmCon = nullptr;
 
 namespace {
 
-void configure(wc::db::Connection& connection, bool disconnected) {
+void configure(wc::db::Connection& connection, bool disconnected, int replyTimeout) {
     connection.setUsername(QStringLiteral("zel"));
-    connection.setPassword(QStringLiteral(WC_DB_PASSWORD));
+    connection.setPasswordSource(&dbPassword);
     connection.setSslMode(wc::db::SslMode::Require);
     connection.setConnectTimeout(15);
+    connection.setReplyTimeout(replyTimeout);
     connection.setDisconnectedMode(disconnected);
 }
 
 wc::grid::Style style(QColor background, std::optional<QColor> text = std::nullopt,
-                     std::optional<QFont> font = std::nullopt) {
+                      std::optional<QFont> font = std::nullopt) {
     return {background, text, font};
 }
 
@@ -64,15 +67,18 @@ void TdmCon::buildStyleSheet() {
 
 TdmCon::TdmCon(QObject* parent) : QObject(parent) {
     buildStyleSheet();
-    configure(conZel, true);
-    configure(conZelMob, false);
+    // The directory answers a lookup by its key at once. The ERP's stored functions may work
+    // on a large page of orders for a while; ten minutes of silence is far beyond that.
+    configure(conZel, true, 600);
+    configure(conZelMob, false, 30);
     conZelMob.setServer(QStringLiteral(WC_DIRECTORY_HOST));
     conZelMob.setPort(WC_DIRECTORY_PORT);
     conZelMob.setDatabase(QStringLiteral("zel_mob"));
 
-    dsEmitent.setSql({"select *", "from emitent", "where emitent = :pEmitent", "  and operator_parola = :pP", ";"});
-    dsAplicatieMob.setSql(
-        {"select *", "from aplicatie_mob", "where lower(aplicatie_mob) = lower(:pAplicatieMob)", "  and activ", ";"});
+    dsEmitent.setSql(
+        {"select *", "from emitent", "where emitent = :pEmitent", "  and operator_parola = :pP", ";"});
+    dsAplicatieMob.setSql({"select *", "from aplicatie_mob",
+                           "where lower(aplicatie_mob) = lower(:pAplicatieMob)", "  and activ", ";"});
     dsEu.setSql({"select *", "from eu", ";"});
     dsAplicatieMobEmitent.setSql({"select *", "from aplicatie_mob_emitent", "where emitent = :pEmitent",
                                   "  and lower(aplicatie_mob) = lower(:pAplicatieMob)", ";"});

@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "core/Idle.h"
+#include "db/ConnectParams.h"
 #include "db/DbError.h"
 #include "db/Net.h"
 
@@ -21,6 +22,16 @@ const char* sslModeName(SslMode mode) {
     }
     return "require";
 }
+
+// A peer that stops answering (a host gone, or a NAT, firewall or VPN that dropped the
+// connection) is given up within about this many seconds: keep-alive probes start after
+// 10 s of quiet and come every 2 s, ten of them, and data the peer does not acknowledge is
+// resent no longer than that. Probes also keep such middle boxes from dropping an idle
+// connection at all.
+constexpr int kDeadPeerSeconds = 30;
+constexpr int kKeepAliveIdle = 10;
+constexpr int kKeepAliveInterval = 2;
+constexpr int kKeepAliveCount = (kDeadPeerSeconds - kKeepAliveIdle) / kKeepAliveInterval;
 
 // libpq reports a failed TLS attempt followed by a plain one with the same line twice;
 // the operator sees each line once.
@@ -62,7 +73,9 @@ bool waitWithIdle(int socket, net::WaitFor what, const QElapsedTimer& clock, qin
 
 Connection::Connection(QObject* parent) : QObject(parent) {}
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::closeForChange() {
     if (isConnected())
@@ -97,7 +110,9 @@ void Connection::setUsername(const QString& username) {
     }
 }
 
-void Connection::setPassword(const QString& password) { password_ = password; }
+void Connection::setPassword(const QString& password) {
+    setPasswordSource([utf8 = password.toUtf8()] { return utf8; });
+}
 
 void Connection::setSslMode(SslMode mode) {
     if (mode == sslMode_)
@@ -113,27 +128,33 @@ void Connection::setDisconnectedMode(bool on) {
         close();
 }
 
-bool Connection::usesTls() const { return conn_ && PQsslInUse(conn_.get()); }
+bool Connection::usesTls() const {
+    return conn_ && PQsslInUse(conn_.get());
+}
 
 void Connection::open() {
     if (isConnected())
         return;
-    const QByteArray host = server_.toUtf8();
     const QByteArray hostAddr = net::resolveIPv4(server_).toLatin1();
-    const QByteArray port = QByteArray::number(port_);
-    const QByteArray database = database_.toUtf8();
-    const QByteArray user = username_.toUtf8();
-    const QByteArray password = password_.toUtf8();
-    // No application name and no GSS encryption: the client asks for TLS first, as the
-    // mode says, and the server is not verified.
-    const char* keys[] = {"host",     "hostaddr",   "port",           "dbname",  "user",
-                          "password", "sslmode",    "gssencmode",     "options", "client_encoding",
-                          nullptr};
-    const char* values[] = {host.constData(),     hostAddr.constData(),  port.constData(),
-                            database.constData(), user.constData(),      password.constData(),
-                            sslModeName(sslMode_), "disable",            "-c DateStyle=ISO",
-                            "UTF8",               nullptr};
-    PgConnHandle conn(PQconnectStartParams(keys, values, 0));
+    forgetLibpqEnvironment();
+    ConnectParams params;
+    params.set("host", server_.toUtf8());
+    params.set("hostaddr", hostAddr);
+    params.set("port", QByteArray::number(port_));
+    params.set("dbname", database_.toUtf8());
+    params.set("user", username_.toUtf8());
+    params.set("password", passwordSource_ ? passwordSource_() : QByteArray());
+    // The client asks for TLS first, as the mode says, and never for GSS encryption.
+    params.set("sslmode", sslModeName(sslMode_));
+    params.set("gssencmode", "disable");
+    params.set("options", "-c DateStyle=ISO");
+    params.set("client_encoding", "UTF8");
+    params.set("keepalives", "1");
+    params.set("keepalives_idle", QByteArray::number(kKeepAliveIdle));
+    params.set("keepalives_interval", QByteArray::number(kKeepAliveInterval));
+    params.set("keepalives_count", QByteArray::number(kKeepAliveCount));
+    params.set("tcp_user_timeout", QByteArray::number(kDeadPeerSeconds * 1000));
+    PgConnHandle conn(PQconnectStartParams(params.keywords(), params.values(), 0));
     if (!conn)
         throw DbError(QStringLiteral("out of memory"));
     if (PQstatus(conn.get()) == CONNECTION_BAD)
@@ -148,18 +169,34 @@ void Connection::open() {
             throw DbError(connectionMessage(PQerrorMessage(conn.get())));
         const auto what = poll == PGRES_POLLING_READING ? net::WaitFor::Read : net::WaitFor::Write;
         if (!waitWithIdle(PQsocket(conn.get()), what, clock, limitMs))
-            throw DbError(QStringLiteral("connection to server at \"%1\" (%2), port %3 failed: timeout expired")
-                              .arg(server_, QString::fromLatin1(hostAddr))
-                              .arg(port_));
+            throw DbError(
+                QStringLiteral("connection to server at \"%1\" (%2), port %3 failed: timeout expired")
+                    .arg(server_, QString::fromLatin1(hostAddr))
+                    .arg(port_));
         poll = PQconnectPoll(conn.get());
     }
+    net::limitRetransmission(PQsocket(conn.get()), kDeadPeerSeconds);
+    // Statements go out in parts between waits that end (see awaitResult).
+    PQsetnonblocking(conn.get(), 1);
     conn_ = std::move(conn);
 }
 
-void Connection::close() { conn_.reset(); }
+void Connection::close() {
+    conn_.reset();
+}
+
+void Connection::closeIfServerLeft() {
+    // Between operations a server speaks only to end the session (a restart, an administrator,
+    // an idle time-out): its last error message, then the end of the stream. Whatever waits
+    // to be read, the session is over.
+    if (conn_ && (PQstatus(conn_.get()) != CONNECTION_OK ||
+                  net::waitSocket(PQsocket(conn_.get()), net::WaitFor::Read, 0)))
+        close();
+}
 
 void Connection::acquire() {
-    ++holders_;
+    if (holders_++ == 0)
+        closeIfServerLeft();
     try {
         open();
     } catch (...) {
@@ -175,9 +212,31 @@ void Connection::release() {
         close();
 }
 
-Connection::Hold::Hold(Connection& connection) : connection_(connection) { connection_.acquire(); }
+Connection::Hold::Hold(Connection& connection) : connection_(connection) {
+    connection_.acquire();
+}
 
-Connection::Hold::~Hold() { connection_.release(); }
+Connection::Hold::~Hold() {
+    connection_.release();
+}
+
+bool Connection::awaitResult(PGconn* conn) const {
+    QElapsedTimer quiet;
+    quiet.start();
+    const qint64 limitMs = qint64(replyTimeout_) * 1000;
+    for (;;) {
+        // What is left of a long statement goes out while the server may already answer.
+        const int unsent = PQflush(conn);
+        if (unsent < 0 || (unsent == 0 && !PQisBusy(conn)))
+            return true; // a failure is the result's to tell
+        const auto what = unsent ? net::WaitFor::ReadOrWrite : net::WaitFor::Read;
+        if (!waitWithIdle(PQsocket(conn), what, quiet, limitMs))
+            return false;
+        quiet.restart();
+        if (!PQconsumeInput(conn))
+            return true;
+    }
+}
 
 PgResultHandle Connection::execute(const QByteArray& sql, const std::vector<WireParam>& params) {
     if (!conn_)
@@ -195,17 +254,23 @@ PgResultHandle Connection::execute(const QByteArray& sql, const std::vector<Wire
                            nullptr, 0))
         throw resultError(nullptr, conn);
 
-    QElapsedTimer clock;
-    clock.start();
-    while (PQisBusy(conn)) {
-        waitWithIdle(PQsocket(conn), net::WaitFor::Read, clock, 0);
-        if (!PQconsumeInput(conn))
-            break;
-    }
     // The last result of the statement decides; earlier ones are dropped.
     PgResultHandle last;
-    while (PGresult* next = PQgetResult(conn))
+    for (;;) {
+        if (!awaitResult(conn)) {
+            const DbError silent(
+                QStringLiteral("server at \"%1\" (%2), port %3 did not answer within %4 seconds")
+                    .arg(QString::fromUtf8(PQhost(conn)), QString::fromUtf8(PQhostaddr(conn)),
+                         QString::fromUtf8(PQport(conn)))
+                    .arg(replyTimeout_));
+            close();
+            throw silent;
+        }
+        PGresult* next = PQgetResult(conn);
+        if (!next)
+            break;
         last.reset(next);
+    }
     const ExecStatusType status = last ? PQresultStatus(last.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         DbError error = resultError(last.get(), conn);

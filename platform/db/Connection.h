@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace wc::db {
@@ -33,9 +34,17 @@ public:
     void setDatabase(const QString& database);
     void setUsername(const QString& username);
     void setPassword(const QString& password);
+    // The password is asked for each time the connection opens, so that a source may keep
+    // it enciphered in between.
+    void setPasswordSource(std::function<QByteArray()> source) { passwordSource_ = std::move(source); }
     // Allowed only while closed; setting the current mode again does nothing.
     void setSslMode(SslMode mode);
     void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
+    // How long a statement may wait with nothing coming from the server before the
+    // connection is given up and closed; 0 waits as long as the connection lives. A peer
+    // that is gone is found by the connection's sockets within about 30 s; this bound is for
+    // what they cannot see, such as a proxy or VPN that answers for a server it lost.
+    void setReplyTimeout(int seconds) { replyTimeout_ = seconds; }
     void setDisconnectedMode(bool on);
 
     const QString& server() const { return server_; }
@@ -51,7 +60,8 @@ public:
     void open();
     void close();
 
-    // Holds the connection for one server operation (opening it when closed).
+    // Holds the connection for one server operation, opening it when closed or when the
+    // server has ended the kept session since the last operation.
     class Hold {
     public:
         explicit Hold(Connection& connection);
@@ -69,16 +79,23 @@ public:
 
 private:
     void closeForChange();
+    // A kept connection whose server has ended the session is closed, so that the next
+    // operation opens a new one instead of failing on the old.
+    void closeIfServerLeft();
     void acquire();
+    // Sends the rest of the statement and waits until a result can be taken without
+    // blocking; false when the server stayed silent longer than the reply time-out.
+    bool awaitResult(PGconn* conn) const;
     void release();
 
     QString server_;
     int port_ = 5432;
     QString database_;
     QString username_;
-    QString password_;
+    std::function<QByteArray()> passwordSource_;
     SslMode sslMode_ = SslMode::Require;
     int connectTimeout_ = 15;
+    int replyTimeout_ = 0;
     bool disconnected_ = false;
     int holders_ = 0;
     PgConnHandle conn_;

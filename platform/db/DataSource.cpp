@@ -3,26 +3,28 @@
 namespace wc::db {
 
 DataSource::DataSource(Query& query, QObject* parent) : QAbstractTableModel(parent), query_(query) {
-    connect(&query_, &Query::afterOpen, this, &DataSource::rebuild);
-    connect(&query_, &Query::afterRefresh, this, &DataSource::rebuild);
-    connect(&query_, &Query::afterClose, this, &DataSource::rebuild);
+    connect(&query_, &Query::rowsAboutToBeReplaced, this, &DataSource::beginResetModel);
+    connect(&query_, &Query::rowsReplaced, this, &DataSource::takeNewRows);
     connect(&query_, &Query::rowChanged, this, [this](int row) {
         if (row >= 0)
             emit dataChanged(index(row, 0), index(row, columns_ - 1));
     });
     connect(&query_, &Query::currentRowChanged, this, &DataSource::currentRowChanged);
-    rebuild();
+    columns_ = int(query_.fields().size());
 }
 
-void DataSource::rebuild() {
-    beginResetModel();
+void DataSource::takeNewRows() {
     columns_ = int(query_.fields().size());
     endResetModel();
 }
 
-int DataSource::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : query_.recordCount(); }
+int DataSource::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : query_.recordCount();
+}
 
-int DataSource::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+int DataSource::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns_;
+}
 
 QVariant DataSource::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))

@@ -29,7 +29,7 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    void rebuild();
+    void takeNewRows();
 
     Query& query_;
     int columns_ = 0;

@@ -45,11 +45,25 @@ QString resolveIPv4(const QString& host) {
 
 bool waitSocket(int socket, WaitFor what, int timeoutMs) {
 #ifdef _WIN32
-    WSAPOLLFD fd{static_cast<SOCKET>(socket), static_cast<SHORT>(what == WaitFor::Read ? POLLRDNORM : POLLWRNORM), 0};
+    const SHORT read = POLLRDNORM, write = POLLWRNORM;
+#else
+    const short read = POLLIN, write = POLLOUT;
+#endif
+    const auto events = what == WaitFor::Read ? read : what == WaitFor::Write ? write : read | write;
+#ifdef _WIN32
+    WSAPOLLFD fd{static_cast<SOCKET>(socket), static_cast<SHORT>(events), 0};
     return WSAPoll(&fd, 1, timeoutMs) > 0;
 #else
-    pollfd fd{socket, static_cast<short>(what == WaitFor::Read ? POLLIN : POLLOUT), 0};
+    pollfd fd{socket, static_cast<short>(events), 0};
     return poll(&fd, 1, timeoutMs) > 0;
+#endif
+}
+
+void limitRetransmission([[maybe_unused]] int socket, [[maybe_unused]] int seconds) {
+#ifdef _WIN32
+    const DWORD value = DWORD(seconds);
+    setsockopt(static_cast<SOCKET>(socket), IPPROTO_TCP, TCP_MAXRT, reinterpret_cast<const char*>(&value),
+               sizeof value);
 #endif
 }
 

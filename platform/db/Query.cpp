@@ -3,6 +3,8 @@
 #include "core/Failure.h"
 #include "db/RowUpdate.h"
 
+#include <QScopeGuard>
+
 namespace wc::db {
 
 Query::Query(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
@@ -62,7 +64,8 @@ void Query::takeMasterValues() {
             continue;
         const bool null = master_->current_ < 0 || source->isNull();
         param.setWire(paramTypeFor(source->kind()), null,
-                      null ? QString() : QString::fromUtf8(master_->rawValue(master_->current_, source->column())));
+                      null ? QString()
+                           : QString::fromUtf8(master_->rawValue(master_->current_, source->column())));
     }
 }
 
@@ -95,8 +98,11 @@ void Query::fetch() {
     SharedResult fetched;
     {
         Connection::Hold hold(connection());
-        fetched = SharedResult(connection().execute(parsed_.text, params_.wire()).release(), PgResultClearer());
+        fetched =
+            SharedResult(connection().execute(parsed_.text, params_.wire()).release(), PgResultClearer());
     }
+    emit rowsAboutToBeReplaced();
+    const auto replaced = qScopeGuard([this] { emit rowsReplaced(); });
     SharedResult previous = std::exchange(result_, fetched);
     try {
         bindFields();
@@ -107,6 +113,7 @@ void Query::fetch() {
     posted_.clear();
     pending_.clear();
     tableKey_.reset();
+    current_ = recordCount() > 0 ? 0 : -1;
 }
 
 void Query::open() {
@@ -115,7 +122,6 @@ void Query::open() {
     takeMasterValues();
     fetch();
     state_ = State::Browse;
-    current_ = recordCount() > 0 ? 0 : -1;
     eof_ = current_ < 0;
     emit afterOpen();
     emit currentRowChanged(current_);
@@ -124,12 +130,14 @@ void Query::open() {
 void Query::close() {
     if (!isOpen())
         return;
+    emit rowsAboutToBeReplaced();
     state_ = State::Inactive;
     result_.reset();
     posted_.clear();
     pending_.clear();
     current_ = -1;
     eof_ = true;
+    emit rowsReplaced();
     emit afterClose();
     emit currentRowChanged(-1);
 }
@@ -168,7 +176,6 @@ void Query::fetchAgain() {
     finishPendingEdit();
     takeMasterValues();
     fetch();
-    current_ = recordCount() > 0 ? 0 : -1;
 }
 
 void Query::announceReRead() {
@@ -177,7 +184,9 @@ void Query::announceReRead() {
     emit currentRowChanged(current_);
 }
 
-int Query::recordCount() const { return result_ ? PQntuples(result_.get()) : 0; }
+int Query::recordCount() const {
+    return result_ ? PQntuples(result_.get()) : 0;
+}
 
 void Query::moveTo(int row) {
     requireOpen();
@@ -197,11 +206,21 @@ void Query::moveTo(int row) {
         detail->masterMoved();
 }
 
-void Query::setRecNo(int row) { moveTo(row); }
-void Query::first() { moveTo(0); }
-void Query::next() { moveTo(current_ + 1); }
-void Query::prior() { moveTo(std::max(current_ - 1, 0)); }
-void Query::last() { moveTo(recordCount() - 1); }
+void Query::setRecNo(int row) {
+    moveTo(row);
+}
+void Query::first() {
+    moveTo(0);
+}
+void Query::next() {
+    moveTo(current_ + 1);
+}
+void Query::prior() {
+    moveTo(std::max(current_ - 1, 0));
+}
+void Query::last() {
+    moveTo(recordCount() - 1);
+}
 
 bool Query::locate(const QStringList& fields, const QStringList& values) {
     requireOpen();
@@ -285,17 +304,18 @@ void Query::post() {
     if (!pending_.empty()) {
         Connection::Hold hold(connection());
         if (!tableKey_)
-            tableKey_ = std::make_unique<TableKey>(loadTableKey(connection(), result_.get(), pending_.begin()->first));
-        const int touched =
-            updateRow(connection(), result_.get(), *tableKey_, pending_, [this](int column) -> std::optional<QByteArray> {
-                const auto posted = posted_.find({current_, column});
-                if (posted != posted_.end())
-                    return posted->second;
-                const PGresult* result = result_.get();
-                if (PQgetisnull(result, current_, column))
-                    return std::nullopt;
-                return QByteArray(PQgetvalue(result, current_, column));
-            });
+            tableKey_ = std::make_unique<TableKey>(
+                loadTableKey(connection(), result_.get(), pending_.begin()->first));
+        const int touched = updateRow(connection(), result_.get(), *tableKey_, pending_,
+                                      [this](int column) -> std::optional<QByteArray> {
+                                          const auto posted = posted_.find({current_, column});
+                                          if (posted != posted_.end())
+                                              return posted->second;
+                                          const PGresult* result = result_.get();
+                                          if (PQgetisnull(result, current_, column))
+                                              return std::nullopt;
+                                          return QByteArray(PQgetvalue(result, current_, column));
+                                      });
         if (touched != 1)
             throw Failure(QStringLiteral("Update failed. Found %1 records").arg(touched));
         for (auto& [column, value] : pending_)

@@ -77,13 +77,18 @@ signals:
     void afterRefresh();
     void currentRowChanged(int row);
     void rowChanged(int row);
+    // Bracket every replacement of the rows and of the fields they are read through, so that
+    // a model can announce the change while the old rows are still there.
+    void rowsAboutToBeReplaced();
+    void rowsReplaced();
 
 private:
     friend class Field;
     void requireOpen() const;
     void requireEdit() const;
+    // Runs the statement and takes its rows; the first row becomes current.
     void fetch();
-    // Runs the statement again with the master's current values; the first row becomes current.
+    // Runs the statement again with the master's current values.
     void fetchAgain();
     void announceReRead();
     void bindFields();

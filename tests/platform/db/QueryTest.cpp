@@ -1,7 +1,7 @@
-#include "DbFixture.h"
-#include "db/Field.h"
-#include "db/DataSource.h"
 #include "db/Query.h"
+#include "DbFixture.h"
+#include "db/DataSource.h"
+#include "db/Field.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -38,7 +38,8 @@ TEST_P(FieldBinding, checksDeclaredKindAgainstColumnType) {
     database.exec(QStringLiteral("create table t (col %1)").arg(c.columnType));
     db::Field field(query, QStringLiteral("col"), c.declared);
     query.setSql({"select * from t"});
-    EXPECT_EQ(failureOf([&] { query.open(); }), c.failure[0] ? QString::fromUtf8(c.failure) : QStringLiteral("<none>"));
+    EXPECT_EQ(failureOf([&] { query.open(); }),
+              c.failure[0] ? QString::fromUtf8(c.failure) : QStringLiteral("<none>"));
     EXPECT_EQ(query.isOpen(), c.failure[0] == 0);
 }
 
@@ -99,8 +100,9 @@ TEST_F(QueryTest, aRepeatedParameterIsOneParameter) {
 }
 
 TEST_F(QueryTest, valuesReadByKind) {
-    query.setSql({"select null::text as t, 'x'::varchar(5) as v, 9000000000::bigint as big, true as b,",
-                  "       date '2026-12-11' as d, timestamp '2026-12-11 07:05:09.25' as ts, 1.5::float8 as f"});
+    query.setSql(
+        {"select null::text as t, 'x'::varchar(5) as v, 9000000000::bigint as big, true as b,",
+         "       date '2026-12-11' as d, timestamp '2026-12-11 07:05:09.25' as ts, 1.5::float8 as f"});
     query.open();
     EXPECT_TRUE(query.fieldByName("t").isNull());
     EXPECT_EQ(query.fieldByName("t").asString(), "");
@@ -135,9 +137,10 @@ TEST_F(QueryTest, refreshKeepsCurrentRowByKeyOrFallsBackToFirst) {
 }
 
 TEST_F(QueryTest, detailFollowsMasterRowWithItsValuesAndKinds) {
-    database.exec("create table m (site varchar(10), id bigint); create table d (site varchar(10), id bigint, v text);"
-                  "insert into m values ('a', 9000000000), ('b', 2);"
-                  "insert into d values ('a', 9000000000, 'first'), ('b', 2, 'second');");
+    database.exec(
+        "create table m (site varchar(10), id bigint); create table d (site varchar(10), id bigint, v text);"
+        "insert into m values ('a', 9000000000), ('b', 2);"
+        "insert into d values ('a', 9000000000, 'first'), ('b', 2, 'second');");
     query.setSql({"select * from m order by site"});
     query.open();
     db::Query detail(QStringLiteral("dsDetail"));
@@ -210,6 +213,32 @@ TEST_F(QueryTest, dataSourceShowsTypedValuesAndFollowsTheCurrentRow) {
     EXPECT_EQ(moved.last().at(0).toInt(), 2); // the same order, now further down
     query.close();
     EXPECT_EQ(source.rowCount(), 0);
+}
+
+// Views and proxies read the old rows while a reset is announced, so the rows must not have
+// changed yet when modelAboutToBeReset comes.
+TEST_F(QueryTest, dataSourceAnnouncesARowChangeBeforeItHappens) {
+    database.exec("create table t (id integer); insert into t values (1), (2);");
+    query.setSql({"select * from t"});
+    db::DataSource source(query);
+    QAbstractItemModelTester tester(&source, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QList<int> seenBefore, seenAfter;
+    QObject::connect(&source, &QAbstractItemModel::modelAboutToBeReset,
+                     [&] { seenBefore << source.rowCount() << source.columnCount(); });
+    QObject::connect(&source, &QAbstractItemModel::modelReset,
+                     [&] { seenAfter << source.rowCount() << source.columnCount(); });
+
+    query.open();
+    database.exec("insert into t values (3)");
+    query.refresh();
+    query.close();
+    EXPECT_EQ(seenBefore, QList<int>({0, 0, 2, 1, 3, 1}));
+    EXPECT_EQ(seenAfter, QList<int>({2, 1, 3, 1, 0, 1}));
+
+    // a statement that fails changes nothing and announces nothing
+    query.setSql({"select * from missing_table"});
+    EXPECT_NE(failureOf([&] { query.open(); }), "<none>");
+    EXPECT_EQ(seenBefore.size(), 6);
 }
 
 } // namespace

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QByteArray>
+
+// The database account's password, deciphered from the copy that the build enciphered.
+// Connections ask for it each time they open, so that the plain text lives only that long.
+QByteArray dbPassword();
