@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"byteOrderMarkWithoutContentType", "", "\xEF\xBB\xBF" + kLast, QString::fromUtf8(kLast)},
         AcceptedCase{"declaredCharset", "application/json; charset=ISO-8859-1",
                      R"({"oras":"C)" + QByteArray("\xE2") + R"(mpina","meta":{"links":{"next":null}}})",
-                     QStringLiteral(R"({"oras":"Câmpina","meta":{"links":{"next":null}}})")}),
+                     QStringLiteral(R"({"oras":"Câmpina","meta":{"links":{"next":null}}})")},
+        AcceptedCase{"charsetBeyondQtsOwnList", "application/json; charset=windows-1250",
+                     R"({"oras":"Bra)" + QByteArray("\xBA") + R"(ov","meta":{"links":{"next":null}}})",
+                     QStringLiteral(R"({"oras":"Braşov","meta":{"links":{"next":null}}})")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
