@@ -81,6 +81,8 @@ private:
 
 OrderPage::OrderPage(const QString& bodyText) {
     QStringView text(bodyText);
+    // The decoder has already taken the body's own mark; one still leading the text is skipped
+    // for reading only, and the page is stored as it came.
     if (text.startsWith(QChar(kByteOrderMark)))
         text = text.sliced(1);
     NextFinder finder;

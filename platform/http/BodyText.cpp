@@ -66,6 +66,8 @@ QString bodyText(const QByteArray& body, QByteArrayView contentType) {
     const ContentType type = parseContentType(contentType);
     if (isBinaryMediaType(type.mediaType))
         return {};
+    // A leading byte order mark is the decoder's: it names the encoding, is no part of the text,
+    // and so never reaches the page that is stored.
     QStringDecoder decoder = decoderFor(type.charset);
     return decoder.decode(body);
 }
