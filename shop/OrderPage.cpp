@@ -1,9 +1,9 @@
 #include "shop/OrderPage.h"
 
 #include "core/Failure.h"
+#include "shop/JsonEvents.h"
 
 #include <array>
-#include <rapidjson/reader.h>
 #include <string_view>
 
 namespace {
@@ -14,51 +14,45 @@ constexpr std::array<std::u16string_view, 3> kPath{u"meta", u"links", u"next"};
 // Follows the events of one JSON value and notes how far the path meta, links, next leads:
 // only the top object's first "meta", that object's first "links" and its first "next" count,
 // and a step whose value is not an object ends the path there. No document is built.
-class NextFinder : public rapidjson::BaseReaderHandler<rapidjson::UTF16<char16_t>, NextFinder> {
+class NextFinder : public JsonEvents {
 public:
     bool topIsObject() const { return topIsObject_; }
     OrderPage::Next next() const { return next_; }
 
-    bool Default() { return valueStarts(Value::Other); }
-    bool Null() { return valueStarts(Value::Null); }
-    bool StartArray() {
+    void scalar(bool isNull) override { valueStarts(isNull ? Value::Null : Value::Other); }
+    void startArray() override {
         ++depth_;
-        return valueStarts(Value::Other);
+        valueStarts(Value::Other);
     }
-    bool EndArray(rapidjson::SizeType) {
-        --depth_;
-        return true;
-    }
-    bool StartObject() {
+    void endArray() override { --depth_; }
+    void startObject() override {
         if (depth_ == 0) {
             topIsObject_ = true;
             pathDepth_ = 1;
         }
         ++depth_;
-        return valueStarts(Value::Object);
+        valueStarts(Value::Object);
     }
-    bool EndObject(rapidjson::SizeType) {
+    void endObject() override {
         // Leaving a path object returns to the one that holds it; repeated names stay ignored.
         if (depth_ == pathDepth_)
             --pathDepth_;
         --depth_;
-        return true;
     }
-    bool Key(const char16_t* name, rapidjson::SizeType length, bool) {
-        const int step = pathDepth_ - 1;
-        if (depth_ == pathDepth_ && step >= 0 && step < int(kPath.size()) && !seen_[size_t(step)] &&
-            std::u16string_view(name, length) == kPath[size_t(step)]) {
+    void key(std::u16string_view name) override {
+        const qsizetype step = pathDepth_ - 1;
+        if (depth_ == pathDepth_ && step >= 0 && step < qsizetype(kPath.size()) && !seen_[size_t(step)] &&
+            name == kPath[size_t(step)]) {
             seen_[size_t(step)] = true;
-            pending_ = step;
+            pending_ = int(step);
         }
-        return true;
     }
 
 private:
     enum class Value { Object, Null, Other };
 
     // The value that just began settles the path step whose name came before it, if any.
-    bool valueStarts(Value value) {
+    void valueStarts(Value value) {
         const int step = pending_;
         pending_ = -1;
         if (step == 2)
@@ -67,41 +61,15 @@ private:
             pathDepth_ = depth_;
             next_ = step == 0 ? OrderPage::Next::NoLinks : OrderPage::Next::Absent;
         }
-        return true;
     }
 
     bool topIsObject_ = false;
-    int depth_ = 0;
+    qsizetype depth_ = 0;
     // Depth of the innermost object of the path that we are in: the page 1, meta 2, links 3.
-    int pathDepth_ = 0;
+    qsizetype pathDepth_ = 0;
     int pending_ = -1;
     std::array<bool, 3> seen_{};
     OrderPage::Next next_ = OrderPage::Next::NoMeta;
-};
-
-// The body text as the reader's input, read where it lies: a page can be large, and a
-// copy in another encoding would cost more than reading it. Its end reads as a zero.
-class TextStream {
-public:
-    using Ch = char16_t;
-
-    explicit TextStream(QStringView text)
-        : begin_(text.utf16()), current_(begin_), end_(begin_ + text.size()) {}
-
-    Ch Peek() const { return current_ == end_ ? Ch() : *current_; }
-    Ch Take() { return current_ == end_ ? Ch() : *current_++; }
-    size_t Tell() const { return size_t(current_ - begin_); }
-
-    // Only for parsing in place, which this stream does not allow.
-    Ch* PutBegin() { return nullptr; }
-    void Put(Ch) {}
-    void Flush() {}
-    size_t PutEnd(Ch*) { return 0; }
-
-private:
-    const Ch* begin_;
-    const Ch* current_;
-    const Ch* end_;
 };
 
 [[noreturn]] void missing(const char* what) {
@@ -113,16 +81,12 @@ private:
 
 OrderPage::OrderPage(const QString& bodyText) {
     QStringView text(bodyText);
+    // The decoder has already taken the body's own mark; one still leading the text is skipped
+    // for reading only, and the page is stored as it came.
     if (text.startsWith(QChar(kByteOrderMark)))
         text = text.sliced(1);
-    // The reader takes a zero for the end of the text, but JSON has no place for one.
-    const bool hasZero = text.contains(QChar(0));
-    TextStream stream(text);
     NextFinder finder;
-    rapidjson::GenericReader<rapidjson::UTF16<char16_t>, rapidjson::UTF16<char16_t>> reader;
-    // Iterative, so deep nesting cannot exhaust the stack; after the value only blanks may
-    // follow, and an empty text is an error.
-    if (hasZero || reader.Parse<rapidjson::kParseIterativeFlag>(stream, finder).IsError())
+    if (!readJson(text, finder))
         throw wc::Failure(QStringLiteral("(getOrdersByCreatedAfter) Eroare la parsare Json"));
     if (!finder.topIsObject())
         throw wc::Failure(QStringLiteral("Invalid class typecast"));

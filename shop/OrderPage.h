@@ -8,6 +8,8 @@
 class OrderPage {
 public:
     // Raises a failure when the text is not one JSON value, or when that value is not an object.
+    // Any text the grammar allows is one, however large its numbers or whatever its escapes hold:
+    // no value is converted, so a server's page can reach no limit or check of a JSON library.
     explicit OrderPage(const QString& bodyText);
 
     // Whether meta.links.next is the literal null; any other value means another page follows.

@@ -15,8 +15,8 @@ QByteArray basicAuthorization(const QString& user, const QString& password) {
 
 } // namespace
 
-TfProc_Cartovia::TfProc_Cartovia(QWidget* parent, wc::http::Timeouts timeouts)
-    : QWidget(parent, Qt::Window), RESTClient1(timeouts) {
+TfProc_Cartovia::TfProc_Cartovia(QWidget* parent, wc::http::Timeouts timeouts, int offsetLimit)
+    : QWidget(parent, Qt::Window), RESTClient1(timeouts), offsetLimit_(offsetLimit) {
     o_cartovia_log_ins.setSql(QStringLiteral("SELECT * FROM o_cartovia_log_ins(:pnumesite, :pjson)"));
     o_cartovia_log_ins.declareParam(QStringLiteral("pnumesite"), wc::db::ParamType::Text);
     o_cartovia_log_ins.declareParam(QStringLiteral("pjson"), wc::db::ParamType::Text);
@@ -31,13 +31,16 @@ void TfProc_Cartovia::getOrdersByCreatedAfter(const QString& pNumeSite, const QS
     const QByteArray authorization = basicAuthorization(pUser, pPassword);
     RESTClient1.setBaseUrl(pBaseUrl);
     RESTRequest1.setResource(QStringLiteral("orders"));
+    QString previousPage;
     for (int offset = 0;; offset += kPageSize) {
+        checkOffset(pNumeSite, offset);
         buildRequest(authorization, offset);
         RESTResponse1 = RESTClient1.get(RESTRequest1);
         checkStatus();
         reportProgress(QStringLiteral("Incepe preluarea comenzilor"));
-        if (storePageAndTellIfLast(pNumeSite))
+        if (storePageAndTellIfLast(pNumeSite, offset, previousPage))
             break;
+        previousPage = RESTResponse1.text;
     }
     reportProgress(QStringLiteral("Sfarsit"));
 }
@@ -45,6 +48,13 @@ void TfProc_Cartovia::getOrdersByCreatedAfter(const QString& pNumeSite, const QS
 void TfProc_Cartovia::reportProgress(const QString& text) {
     emit progressLine(text + QStringLiteral(" ( ") + progressMoment(QDateTime::currentDateTime()) +
                       QStringLiteral(" )"));
+}
+
+void TfProc_Cartovia::checkOffset(const QString& pNumeSite, int offset) const {
+    if (offset >= offsetLimit_)
+        throw wc::Failure(QStringLiteral("(getOrdersByCreatedAfter) Site-ul %1 anunta alte pagini si dupa %2 "
+                                         "de comenzi; preluarea s-a oprit")
+                              .arg(pNumeSite, QString::number(offsetLimit_)));
 }
 
 void TfProc_Cartovia::buildRequest(const QByteArray& authorization, int offset) {
@@ -69,8 +79,15 @@ void TfProc_Cartovia::checkStatus() const {
                           RESTResponse1.text);
 }
 
-bool TfProc_Cartovia::storePageAndTellIfLast(const QString& pNumeSite) {
+bool TfProc_Cartovia::storePageAndTellIfLast(const QString& pNumeSite, int offset,
+                                             const QString& previousPage) {
     const OrderPage page(RESTResponse1.text);
+    // A shop that ignores the offset answers every page alike, for ever. The repeat is not
+    // stored: it holds no order that the log has not been given already.
+    if (RESTResponse1.text == previousPage)
+        throw wc::Failure(QStringLiteral("(getOrdersByCreatedAfter) Site-ul %1 a trimis la start=%2 aceeasi "
+                                         "pagina ca la start=%3; preluarea s-a oprit")
+                              .arg(pNumeSite, QString::number(offset), QString::number(offset - kPageSize)));
     // The last page, and one without orders, are stored too: storing comes before the end test.
     storePage(pNumeSite, RESTResponse1.text);
     return page.isLast();

@@ -13,13 +13,19 @@ class TfProc_Cartovia : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 100;
+    // No real shop has this many orders awaiting shipment: a shop that still names a next page
+    // here never ends its paging. It also keeps the offset far from the end of its range.
+    static constexpr int kOffsetLimit = 1'000'000;
 
-    // Tests shorten the time-outs; the program keeps the defaults.
-    explicit TfProc_Cartovia(QWidget* parent = nullptr, wc::http::Timeouts timeouts = {});
+    // Tests shorten the time-outs and lower the offset limit; the program keeps the defaults.
+    explicit TfProc_Cartovia(QWidget* parent = nullptr, wc::http::Timeouts timeouts = {},
+                             int offsetLimit = kOffsetLimit);
     void bindToDataModule(TdmCon& dm);
 
     // Fetches every page of the shop's order list, stores each one as received and reports a
-    // progress line per page and at the end. Any failure ends it at once.
+    // progress line per page and at the end. Any failure ends it at once, and so does a shop
+    // that never ends its paging: one that sends the previous page again, or names a next page
+    // at the offset limit.
     void getOrdersByCreatedAfter(const QString& pNumeSite, const QString& pBaseUrl, const QString& pUser,
                                  const QString& pPassword);
 
@@ -35,11 +41,14 @@ signals:
 
 private:
     void reportProgress(const QString& text);
+    void checkOffset(const QString& pNumeSite, int offset) const;
     void buildRequest(const QByteArray& authorization, int offset);
     void checkStatus() const;
     // Parses, stores and reads the page of the last response; the parsed page ends with it.
-    bool storePageAndTellIfLast(const QString& pNumeSite);
+    bool storePageAndTellIfLast(const QString& pNumeSite, int offset, const QString& previousPage);
     void storePage(const QString& pNumeSite, const QString& pJson);
+
+    int offsetLimit_;
 };
 
 extern TfProc_Cartovia* fProc_Cartovia;

@@ -31,11 +31,16 @@ ContentType parseContentType(QByteArrayView value) {
     return result;
 }
 
-// Qt's own converters, less the local 8-bit one: a server's charset never means this machine's.
-QStringConverter::Encoding encodingFor(const QByteArray& charset) {
-    const auto known =
-        charset.isEmpty() ? std::nullopt : QStringConverter::encodingForName(charset.constData());
-    return known && *known != QStringConverter::System ? *known : QStringConverter::Utf8;
+// Any charset the platform's converters know by name, Qt's own or the system library's, but
+// never the local 8-bit one: a server's charset never means this machine's.
+QStringDecoder decoderFor(const QByteArray& charset) {
+    if (!charset.isEmpty() &&
+        QStringConverter::encodingForName(charset.constData()) != QStringConverter::System) {
+        QStringDecoder named(charset.constData());
+        if (named.isValid())
+            return named;
+    }
+    return QStringDecoder(QStringConverter::Utf8);
 }
 
 } // namespace
@@ -61,7 +66,9 @@ QString bodyText(const QByteArray& body, QByteArrayView contentType) {
     const ContentType type = parseContentType(contentType);
     if (isBinaryMediaType(type.mediaType))
         return {};
-    QStringDecoder decoder(encodingFor(type.charset));
+    // A leading byte order mark is the decoder's: it names the encoding, is no part of the text,
+    // and so never reaches the page that is stored.
+    QStringDecoder decoder = decoderFor(type.charset);
     return decoder.decode(body);
 }
 

@@ -23,7 +23,8 @@ bool isRedirect(int status) {
     }
 }
 
-// Credentials go only where the caller sent them, never to another origin a server points at.
+// Credentials go only where the caller sent them, never to another origin a server points at:
+// not to another host or port, and not from https to plain http, where they would travel in clear.
 QList<HeaderField> headersFor(const Request& request, bool toFirstOrigin) {
     if (toFirstOrigin)
         return request.headers();

@@ -2,6 +2,9 @@
 // kind of failure ends it.
 #include "ShopFixture.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 using namespace wc::test;
 
 namespace {
@@ -45,7 +48,7 @@ TEST_F(FetchPages, threePagesAreAskedByOffsetAndStoredUnchanged) {
 TEST_F(FetchPages, storesEveryPageOverAConnectionOfItsOwn) {
     for (int i = 0; i < 2; ++i) {
         shop.enqueue(Reply::json(morePages()));
-        shop.enqueue(Reply::json(morePages()));
+        shop.enqueue(Reply::json(page(R"("p3")")));
         shop.enqueue(Reply::json(lastPage()));
 
         EXPECT_EQ(fetch("magazin-" + QString::number(i)), "<none>");
@@ -84,6 +87,55 @@ TEST_F(FetchPages, everyNextButNullAsksForTheFollowingOffset) {
         EXPECT_EQ(target(int(before)), pageTarget(0));
         EXPECT_EQ(target(int(before) + 1), pageTarget(100));
     }
+}
+
+// A shop that ignores the offset sends the same page for ever; it is ended at the first repeat.
+TEST_F(FetchPages, shopRepeatingThePreviousPageIsEndedBeforeTheRepeatIsStored) {
+    const QByteArray second = page(R"("p3")", R"([{"id":2}])");
+    shop.enqueue(Reply::json(page(R"("p2")", R"([{"id":1}])")));
+    shop.enqueue(Reply::json(second));
+    shop.enqueue(Reply::json(second));
+
+    EXPECT_EQ(fetch("magazin-x"), "(getOrdersByCreatedAfter) Site-ul magazin-x a trimis la start=200 aceeasi "
+                                  "pagina ca la start=100; preluarea s-a oprit");
+
+    EXPECT_EQ(shop.requests().size(), 3);
+    EXPECT_EQ(storedPages(), 2);
+    EXPECT_EQ(storedPage(2), QString::fromUtf8(second));
+    EXPECT_EQ(memoShapes(), QStringList({"Incepe", "Incepe", "Incepe"}));
+}
+
+// Pages that differ but never end: a next page at the offset limit is not asked for.
+TEST_F(FetchPages, shopPagingOnToTheOffsetLimitIsEndedThere) {
+    TfProc_Cartovia limited(nullptr, {}, 300);
+    limited.bindToDataModule(*dmCon);
+    fCartoviaImportCmdC->bindToShopClient(limited);
+    const struct {
+        int lastStart;
+        QString failure;
+    } cases[] = {
+        {200, "<none>"},
+        {1000,
+         "(getOrdersByCreatedAfter) Site-ul magazin anunta alte pagini si dupa 300 de comenzi; preluarea "
+         "s-a oprit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastStart);
+        HttpServer endless([&](const ReceivedRequest& request) {
+            const QByteArray start = QUrlQuery(QUrl(request.target)).queryItemValue("start").toUtf8();
+            return Reply::json(page(start.toInt() < c.lastStart ? R"("more")" : "null", "[" + start + "]"));
+        });
+        const int storedBefore = storedPages();
+
+        EXPECT_EQ(
+            failureOf([&] { limited.getOrdersByCreatedAfter("magazin", endless.url("/api"), "api", "s"); }),
+            c.failure);
+
+        EXPECT_EQ(endless.requests().size(), 3);
+        EXPECT_EQ(storedPages() - storedBefore, 3);
+    }
+    EXPECT_EQ(memoShapes(),
+              QStringList({"Incepe", "Incepe", "Incepe", "Sfarsit", "Incepe", "Incepe", "Incepe"}));
 }
 
 struct StatusCase {

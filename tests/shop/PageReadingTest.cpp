@@ -17,6 +17,11 @@ Reply ofType(const QByteArray& contentType, const QByteArray& body) {
 
 const QByteArray kLast = R"({"data":[],"meta":{"links":{"next":null}}})";
 
+// A last page whose one order holds this value.
+QByteArray lastPageWith(const QByteArray& value) {
+    return R"({"data":[{"total":)" + value + R"(}],"meta":{"links":{"next":null}}})";
+}
+
 struct AcceptedCase {
     const char* name;
     QByteArray contentType;
@@ -50,7 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"byteOrderMarkWithoutContentType", "", "\xEF\xBB\xBF" + kLast, QString::fromUtf8(kLast)},
         AcceptedCase{"declaredCharset", "application/json; charset=ISO-8859-1",
                      R"({"oras":"C)" + QByteArray("\xE2") + R"(mpina","meta":{"links":{"next":null}}})",
-                     QStringLiteral(R"({"oras":"Câmpina","meta":{"links":{"next":null}}})")}),
+                     QStringLiteral(R"({"oras":"Câmpina","meta":{"links":{"next":null}}})")},
+        AcceptedCase{"charsetBeyondQtsOwnList", "application/json; charset=windows-1250",
+                     R"({"oras":"Bra)" + QByteArray("\xBA") + R"(ov","meta":{"links":{"next":null}}})",
+                     QStringLiteral(R"({"oras":"Braşov","meta":{"links":{"next":null}}})")},
+        // Valid JSON that no value conversion could hold is still a page, stored as it came.
+        AcceptedCase{"numberBeyondDouble", "application/json", lastPageWith("1e400"),
+                     QString::fromUtf8(lastPageWith("1e400"))},
+        AcceptedCase{"loneHighSurrogate", "application/json", lastPageWith(R"("\ud800")"),
+                     QString::fromUtf8(lastPageWith(R"("\ud800")"))},
+        AcceptedCase{"loneHighSurrogateThenLetter", "application/json", lastPageWith(R"("\ud800x")"),
+                     QString::fromUtf8(lastPageWith(R"("\ud800x")"))},
+        AcceptedCase{"loneLowSurrogate", "application/json", lastPageWith(R"("\udc00")"),
+                     QString::fromUtf8(lastPageWith(R"("\udc00")"))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringView>
+#include <string_view>
+
+// What a reader of one JSON text meets, in text order. Scalars are only told apart as null or
+// not: nothing here converts a value, so no value can be out of a machine's range.
+class JsonEvents {
+public:
+    virtual ~JsonEvents() = default;
+
+    virtual void startObject() = 0;
+    virtual void endObject() = 0;
+    virtual void startArray() = 0;
+    virtual void endArray() = 0;
+    // A member's name with its escapes resolved; an escaped lone surrogate stays one code unit.
+    virtual void key(std::u16string_view name) = 0;
+    // A string, number, true, false or null.
+    virtual void scalar(bool isNull) = 0;
+};
+
+// Whether the text is exactly one JSON value (RFC 8259) with only blanks (space, tab, line feed,
+// carriage return) around it. Every form the grammar allows is valid, a number beyond the range
+// of a double and a lone surrogate escape included. Nesting is limited only by memory, never by
+// the stack. Events come as the text is read, so some may have come when the answer is false.
+bool readJson(QStringView text, JsonEvents& events);
