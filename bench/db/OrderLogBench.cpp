@@ -87,9 +87,9 @@ struct Window {
 };
 
 void memory(const TestDatabase& database, int rows) {
+    Window w(database);
     malloc_trim(0);
     const double before = wc::bench::residentMb();
-    Window w(database);
     w.cauta(rows);
     const double afterOpen = wc::bench::residentMb();
     std::vector<double> afterReRead;

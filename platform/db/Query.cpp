@@ -3,6 +3,10 @@
 #include "core/Failure.h"
 #include "db/RowUpdate.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace wc::db {
 
 Query::Query(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
@@ -62,7 +66,8 @@ void Query::takeMasterValues() {
             continue;
         const bool null = master_->current_ < 0 || source->isNull();
         param.setWire(paramTypeFor(source->kind()), null,
-                      null ? QString() : QString::fromUtf8(master_->rawValue(master_->current_, source->column())));
+                      null ? QString()
+                           : QString::fromUtf8(master_->rawValue(master_->current_, source->column())));
     }
 }
 
@@ -92,21 +97,40 @@ void Query::bindFields() {
 }
 
 void Query::fetch() {
-    SharedResult fetched;
+    RowStore rows;
+    SharedResult shape;
     {
-        Connection::Hold hold(connection());
-        fetched = SharedResult(connection().execute(parsed_.text, params_.wire()).release(), PgResultClearer());
+        PgResultHandle fetched;
+        {
+            Connection::Hold hold(connection());
+            fetched = connection().execute(parsed_.text, params_.wire());
+        }
+        // The rows are kept compactly and the columns' descriptions apart; the full result goes
+        // at once, so that a re-read leaves one copy of the rows.
+        rows = RowStore(fetched.get());
+        shape = SharedResult(PQcopyResult(fetched.get(), PG_COPYRES_ATTRS), PgResultClearer());
+        if (!shape)
+            throw std::bad_alloc();
     }
-    SharedResult previous = std::exchange(result_, fetched);
+    SharedResult previous = std::exchange(result_, shape);
     try {
         bindFields();
     } catch (...) {
         result_ = previous;
         throw;
     }
+    rows_ = std::move(rows);
     posted_.clear();
     pending_.clear();
     tableKey_.reset();
+    releaseFreedMemory();
+}
+
+void Query::releaseFreedMemory() {
+#ifdef __GLIBC__
+    // The freed rows lie in many small blocks the allocator would otherwise keep for itself.
+    malloc_trim(0);
+#endif
 }
 
 void Query::open() {
@@ -126,6 +150,8 @@ void Query::close() {
         return;
     state_ = State::Inactive;
     result_.reset();
+    rows_ = RowStore();
+    releaseFreedMemory();
     posted_.clear();
     pending_.clear();
     current_ = -1;
@@ -177,7 +203,9 @@ void Query::announceReRead() {
     emit currentRowChanged(current_);
 }
 
-int Query::recordCount() const { return result_ ? PQntuples(result_.get()) : 0; }
+int Query::recordCount() const {
+    return rows_.rows();
+}
 
 void Query::moveTo(int row) {
     requireOpen();
@@ -197,11 +225,21 @@ void Query::moveTo(int row) {
         detail->masterMoved();
 }
 
-void Query::setRecNo(int row) { moveTo(row); }
-void Query::first() { moveTo(0); }
-void Query::next() { moveTo(current_ + 1); }
-void Query::prior() { moveTo(std::max(current_ - 1, 0)); }
-void Query::last() { moveTo(recordCount() - 1); }
+void Query::setRecNo(int row) {
+    moveTo(row);
+}
+void Query::first() {
+    moveTo(0);
+}
+void Query::next() {
+    moveTo(current_ + 1);
+}
+void Query::prior() {
+    moveTo(std::max(current_ - 1, 0));
+}
+void Query::last() {
+    moveTo(recordCount() - 1);
+}
 
 bool Query::locate(const QStringList& fields, const QStringList& values) {
     requireOpen();
@@ -249,7 +287,7 @@ Field& Query::fieldByName(const QString& name) {
 }
 
 const char* Query::rawValue(int row, int column) const {
-    if (!result_ || row < 0 || column < 0)
+    if (!result_ || row < 0 || column < 0 || row >= rows_.rows() || column >= PQnfields(result_.get()))
         return nullptr;
     if (state_ == State::Edit && row == current_) {
         const auto pending = pending_.find(column);
@@ -261,8 +299,7 @@ const char* Query::rawValue(int row, int column) const {
         if (posted != posted_.end())
             return posted->second ? posted->second->constData() : nullptr;
     }
-    const PGresult* result = result_.get();
-    return PQgetisnull(result, row, column) ? nullptr : PQgetvalue(result, row, column);
+    return rows_.value(row, column);
 }
 
 void Query::edit() {
@@ -285,17 +322,16 @@ void Query::post() {
     if (!pending_.empty()) {
         Connection::Hold hold(connection());
         if (!tableKey_)
-            tableKey_ = std::make_unique<TableKey>(loadTableKey(connection(), result_.get(), pending_.begin()->first));
-        const int touched =
-            updateRow(connection(), result_.get(), *tableKey_, pending_, [this](int column) -> std::optional<QByteArray> {
-                const auto posted = posted_.find({current_, column});
-                if (posted != posted_.end())
-                    return posted->second;
-                const PGresult* result = result_.get();
-                if (PQgetisnull(result, current_, column))
-                    return std::nullopt;
-                return QByteArray(PQgetvalue(result, current_, column));
-            });
+            tableKey_ = std::make_unique<TableKey>(
+                loadTableKey(connection(), result_.get(), pending_.begin()->first));
+        const int touched = updateRow(connection(), result_.get(), *tableKey_, pending_,
+                                      [this](int column) -> std::optional<QByteArray> {
+                                          const auto posted = posted_.find({current_, column});
+                                          if (posted != posted_.end())
+                                              return posted->second;
+                                          const char* read = rows_.value(current_, column);
+                                          return read ? std::optional<QByteArray>(read) : std::nullopt;
+                                      });
         if (touched != 1)
             throw Failure(QStringLiteral("Update failed. Found %1 records").arg(touched));
         for (auto& [column, value] : pending_)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace wc::grid {
 namespace {
@@ -97,6 +98,50 @@ TEST_F(GridModelText, sortsByHeaderAndReturnsToSourceOrder) {
     EXPECT_EQ(shownColumn(model, 1), (QStringList{"ab-7", "AB", "a[b", "AB12", "ab", "Ab", "xab", "a.b"}));
     model.sort(-1);
     EXPECT_EQ(shownColumn(model, 1), (QStringList{"AB12", "ab-7", "ab", "Ab", "AB", "xab", "a.b", "a[b"}));
+}
+
+// Texts that agree on their first characters and differ later, in case or in length, and
+// repeat: the order must be that of the whole case-folded text, ties in the source's order.
+TEST(GridModelSort, ordersByTheWholeTextBeyondSharedBeginnings) {
+    const QStringList texts{"Ionescu Maria 12",
+                            "ionescu maria 2",
+                            "Ion",
+                            "IONESCU MARIA 12",
+                            "",
+                            "Ionescu",
+                            "ionescu maria 12a",
+                            "Ion Popescu",
+                            "Ionel",
+                            "ion",
+                            "Ionescu Maria 1",
+                            "Ștefan",
+                            "stefan",
+                            "ȘTEFAN",
+                            "Io"};
+    QList<QStringList> rows;
+    for (const QString& t : texts)
+        rows << QStringList{t};
+    const auto source = makeTextModel({"zel_partener"}, rows);
+    GridModel model;
+    model.setSourceModel(source.get());
+    model.addColumn({"zel_partener", 167, ColumnKind::Text});
+
+    std::vector<int> expected(texts.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int a, int b) { return texts[a].toCaseFolded() < texts[b].toCaseFolded(); });
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        model.sort(0, order);
+        std::vector<int> shown;
+        for (int p = 0; p < model.shownRowCount(); ++p)
+            shown.push_back(model.sourceRowAt(p));
+        if (order == Qt::DescendingOrder)
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](int a, int b) { return texts[a].toCaseFolded() > texts[b].toCaseFolded(); });
+        EXPECT_EQ(shown, expected) << (order == Qt::AscendingOrder ? "ascending" : "descending");
+    }
+    EXPECT_EQ(model.distinctValues(0).size(), 11)
+        << "one entry per text, case ignored, the empty one left out";
 }
 
 TEST_F(GridModelText, filteringSortingAndGroupingLeaveTheSourceUntouched) {
