@@ -97,12 +97,14 @@ private:
     int rows_;
 };
 
-// The fairest stock filter: a plain case-insensitive prefix test of one column.
+// The fairest stock filter: a plain case-insensitive prefix test of one column. A changed
+// filter drops the proxy's mapping, to be built again in one pass: at a million rows,
+// invalidateFilter() patches the mapping interval by interval and takes minutes.
 class PrefixProxy : public QSortFilterProxyModel {
 public:
     void setPrefix(const QString& prefix) {
         prefix_ = prefix;
-        invalidateFilter();
+        invalidate();
     }
 
 protected:
@@ -143,9 +145,12 @@ struct RegexStock {
         proxy.setSourceModel(&table);
         proxy.setFilterKeyColumn(kNumeSite);
     }
+    // Set while detached, for the same reason as PrefixProxy's invalidate().
     void type(const char* pattern) {
+        proxy.setSourceModel(nullptr);
         proxy.setFilterRegularExpression(
             QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::CaseInsensitiveOption));
+        proxy.setSourceModel(&table);
     }
     LogTable table;
     QSortFilterProxyModel proxy;

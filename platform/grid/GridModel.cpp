@@ -97,9 +97,17 @@ template <typename TextOf> std::vector<int> textRanks(int rows, TextOf textOf) {
         }
         idOf[r] = it.value();
     }
+    // Texts that all begin alike (CMD-1, CMD-2, ...) are keyed after what they share.
+    qsizetype shared = distinct.empty() ? 0 : distinct.front().size();
+    for (const QStringView text : distinct) {
+        qsizetype i = 0;
+        while (i < shared && i < text.size() && text[i] == distinct.front()[i])
+            ++i;
+        shared = i;
+    }
     std::vector<std::pair<quint64, int>> order(distinct.size()); // prefix key, id
     for (size_t id = 0; id < order.size(); ++id)
-        order[id] = {prefixKey(distinct[id]), int(id)};
+        order[id] = {prefixKey(distinct[id].mid(shared)), int(id)};
     std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first)
             return a.first < b.first;
