@@ -55,6 +55,7 @@ struct GridModel::ColumnCache {
 
 namespace {
 constexpr qint64 kNullKey = std::numeric_limits<qint64>::min();
+constexpr int kSampleRows = 1024;
 
 qint64 typedKey(const QVariant& value, ColumnKind kind) {
     if (!value.isValid() || value.isNull())
@@ -251,10 +252,13 @@ const GridModel::ColumnCache& GridModel::cache(int column) {
             slot->append(*static_cast<const QString*>(value.constData()));
         else
             slot->append(cellText(value, kind));
+        if (r == kSampleRows) // room for the rest as the first rows suggest, without regrowing
+            slot->text.reserve(size_t(double(slot->text.size()) / kSampleRows * sourceRows_ * 1.1));
         if (slot->text.size() > std::numeric_limits<quint32>::max())
             throw std::length_error("column text over 4 GiB");
     }
-    slot->text.shrink_to_fit();
+    if (slot->text.capacity() > slot->text.size() / 4 * 5)
+        slot->text.shrink_to_fit();
     return *slot;
 }
 
