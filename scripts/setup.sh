@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6opengl6-dev libgl-dev
     libpq-dev postgresql-15 postgresql-client-15 openssl
     libcurl4-openssl-dev rapidjson-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev
     python3 xvfb xauth fonts-dejavu-core fonts-wine
     ca-certificates
 )

@@ -1,101 +1,148 @@
-// Opening and re-reading an order log of 100,000 rows through the import window's query,
-// against the floor: libpq alone fetching the same rows, measured in the same run.
+// Opening and re-reading the order log through the import window, over TLS as the program
+// connects, against libpq alone fetching the same rows over a new TLS connection (as the
+// disconnected mode opens one for every statement); also a re-read while the grid has a
+// filter and a sort in force, and the process's memory across re-reads.
+// usage: bench_order_log [rows]   (default 100000)
+#include "common/Sides.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "support/DbConnect.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <benchmark/benchmark.h>
+#include <cstdio>
 #include <libpq-fe.h>
 #include <malloc.h>
+#include <memory>
 
 using namespace wc::test;
+using wc::bench::Comparison;
 
 namespace {
 
-constexpr int kRows = 100000;
-
-TestDatabase& orderLog() {
-    static TestDatabase database(plainServer(), {sourcePath("demo/sql/erp_schema.sql")});
-    static const bool filled = [] {
-        database.exec(QStringLiteral(
-                          "insert into log_cartovia (nume_site, id_doc_site, nr_doc_site, date_created, cmd_c_json, "
-                          "err_la_import) select 'magazin-' || (i % 3), i, 'CMD-' || i, date '2026-01-01' + (i % 300), "
-                          "'{\"id\":' || i || '}', case when i % 7 = 0 then 'Articol inexistent: SKU-' || i end "
-                          "from generate_series(1, %1) i")
-                          .arg(kRows));
-        database.exec("analyze log_cartovia");
-        return true;
-    }();
-    (void)filled;
-    return database;
-}
-
-size_t heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 const char* kStatement = "select * \nfrom view_log_cartovia\norder by nume_site,\n         id_doc_site\n;";
 
-// The floor: one libpq connection per fetch, as the disconnected mode does.
-double libpqFetchMs(TestDatabase& database) {
-    const QByteArray info = QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=zel password=%3 sslmode=prefer")
-                                .arg(database.server().port)
-                                .arg(database.name(), database.server().password)
-                                .toUtf8();
-    QElapsedTimer clock;
-    clock.start();
-    PGconn* conn = PQconnectdb(info.constData());
-    PGresult* result = PQexec(conn, kStatement);
-    if (PQntuples(result) != kRows)
-        std::abort();
-    PQclear(result);
-    PQfinish(conn);
-    return clock.nsecsElapsed() / 1e6;
+void fill(TestDatabase& database, int rows) {
+    database.exec(
+        QStringLiteral(
+            "insert into log_cartovia (nume_site, id_doc_site, nr_doc_site, date_created, cmd_c_json, "
+            "err_la_import) select 'magazin-' || (i % 3), i, 'CMD-' || i, date '2026-01-01' + (i % 300), "
+            "'{\"id\":' || i || '}', case when i % 7 = 0 then 'Articol inexistent: SKU-' || i end "
+            "from generate_series(1, %1) i")
+            .arg(rows));
+    database.exec("analyze log_cartovia");
 }
 
-void openOrderLog(benchmark::State& state) {
-    TestDatabase& database = orderLog();
-    TfCartoviaImportCmdC window;
-    wc::db::Connection connection;
-    pointAt(connection, database);
-    connection.setDisconnectedMode(true);
-    window.dsLogCartovia.setConnection(&connection);
-    double floorMs = 0, oursMs = 0;
-    size_t bytesPerRow = 0;
-    for (auto _ : state) {
-        floorMs += libpqFetchMs(database);
-        const bool first = !window.dsLogCartovia.isOpen();
-        const size_t before = heapInUse();
-        QElapsedTimer clock;
-        clock.start();
-        if (window.dsLogCartovia.isOpen())
-            window.reReadOrderLog();
-        else
-            window.dsLogCartovia.open();
-        if (window.dsouLogCartovia.rowCount() != kRows)
-            std::abort();
-        oursMs += clock.nsecsElapsed() / 1e6;
-        if (first)
-            bytesPerRow = (heapInUse() - before) / kRows;
+struct PgConnCloser {
+    void operator()(PGconn* conn) const noexcept { PQfinish(conn); }
+};
+struct PgResultClearer {
+    void operator()(PGresult* result) const noexcept { PQclear(result); }
+};
+using PgResult = std::unique_ptr<PGresult, PgResultClearer>;
+
+// libpq alone: a new TLS connection, the statement, every row in memory.
+PgResult libpqFetch(const TestDatabase& database) {
+    const QByteArray info =
+        QStringLiteral("host=localhost port=%1 dbname=%2 user=zel password=%3 sslmode=require")
+            .arg(database.server().port)
+            .arg(database.name(), database.server().password)
+            .toUtf8();
+    const std::unique_ptr<PGconn, PgConnCloser> conn(PQconnectdb(info.constData()));
+    if (PQstatus(conn.get()) != CONNECTION_OK || !PQsslInUse(conn.get())) {
+        std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(conn.get()));
+        std::abort();
     }
-    const double n = double(state.iterations());
-    state.counters["ours_ms"] = oursMs / n;
-    state.counters["libpq_ms"] = floorMs / n;
-    state.counters["ratio"] = oursMs / floorMs;
-    state.counters["bytes_per_row"] = double(bytesPerRow);
+    return PgResult(PQexec(conn.get(), kStatement));
 }
-BENCHMARK(openOrderLog)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The bytes of the values of the columns the window binds, without NULLs' or terminators.
+qint64 valueBytes(const PGresult* result, const TfCartoviaImportCmdC& window) {
+    qint64 bytes = 0;
+    for (const wc::db::Field* field : window.dsLogCartovia.fields())
+        for (int row = 0; row < PQntuples(result); ++row)
+            bytes += PQgetlength(result, row, field->column());
+    return bytes;
+}
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "bench_order_log: %s\n", what);
+        std::abort();
+    }
+}
+
+// A window of the program bound to its own connection, as "Cauta" uses it.
+struct Window {
+    explicit Window(const TestDatabase& database) {
+        pointAt(connection, database, wc::db::SslMode::Require);
+        connection.setDisconnectedMode(true);
+        window.dsLogCartovia.setConnection(&connection);
+    }
+    void cauta(int rows) {
+        window.ButtonCautaClick();
+        check(window.dsouLogCartovia.rowCount() == rows, "the window holds another number of rows");
+    }
+    wc::db::Connection connection;
+    TfCartoviaImportCmdC window;
+};
+
+void memory(const TestDatabase& database, int rows) {
+    Window w(database);
+    malloc_trim(0);
+    const double before = wc::bench::residentMb();
+    w.cauta(rows);
+    const double afterOpen = wc::bench::residentMb();
+    std::vector<double> afterReRead;
+    for (int i = 0; i < 3; ++i) {
+        w.cauta(rows);
+        afterReRead.push_back(wc::bench::residentMb());
+    }
+    const PgResult result = libpqFetch(database);
+    const double valuesPerRow = double(valueBytes(result.get(), w.window)) / rows;
+    const double perRow = (afterReRead.back() - before) * 1024 * 1024 / rows;
+    std::printf("\n%d rows: process memory (resident) around \"Cauta\"\n", rows);
+    std::printf("  before the first %.1f MB, after it %.1f MB, after the first re-read %.1f MB, "
+                "after the third %.1f MB\n",
+                before, afterOpen, afterReRead.front(), afterReRead.back());
+    std::printf(
+        "  after the third re-read: %.0f bytes per row held, for %.0f bytes of values per row: %.2fx\n",
+        perRow, valuesPerRow, perRow / valuesPerRow);
+    std::fflush(stdout);
+}
+
+void timings(const TestDatabase& database, int rows, int reps) {
+    Window plain(database);
+    Window filtered(database);
+    plain.cauta(rows);
+    filtered.cauta(rows);
+    filtered.window.cxGrid1DBTableView1->setColumnFilter(0, QStringLiteral("magazin-1"));
+    filtered.window.cxGrid1DBTableView1->sortByColumn(5, Qt::DescendingOrder);
+    const QString label = QStringLiteral("%1 rows over TLS: ").arg(rows);
+
+    Comparison(label + QStringLiteral("first \"Cauta\" (open)"))
+        .add("libpq alone, new connection",
+             [&] { check(PQntuples(libpqFetch(database).get()) == rows, "libpq"); })
+        .add(
+            "program", [&] { plain.cauta(rows); }, [&] { plain.window.dsLogCartovia.close(); })
+        .run(reps);
+
+    Comparison(label + QStringLiteral("re-read (\"Cauta\" again)"))
+        .add("libpq alone, new connection",
+             [&] { check(PQntuples(libpqFetch(database).get()) == rows, "libpq"); })
+        .add("program, grid without filter or sort", [&] { plain.cauta(rows); })
+        .add("program, grid with a filter and a sort in force", [&] { filtered.cauta(rows); })
+        .run(reps);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rows = wc::bench::rowsFromArgs(argc, argv, 100'000);
+    TestDatabase database(tlsServer(), {sourcePath("demo/sql/erp_schema.sql")});
+    fill(database, rows);
+    memory(database, rows); // first, while nothing else has touched the heap
+    timings(database, rows, wc::bench::repetitions());
     return 0;
 }

@@ -1,69 +1,91 @@
-// The grid's proxy against Qt's stock QSortFilterProxyModel on the same 100,000 order-log rows.
+// The grid's filter and sort beside Qt's stock QSortFilterProxyModel over the same order-log
+// rows: a stock proxy with a plain case-insensitive prefix test (the fairest baseline) and one
+// with a case-insensitive regular expression. Cold figures are taken right after a re-read,
+// as the operator meets them after "Cauta"; warm ones after the same column was used already.
+// usage: grid_bench [rows]   (default 100000)
 #include "LogModel.h"
+#include "common/Sides.h"
 #include "grid/GridModel.h"
-#include "grid/TableView.h"
 
 #include <QAbstractTableModel>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
-#include <QTreeView>
 #include <array>
-#include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
-using wc::grid::ColumnKind;
+using wc::bench::Comparison;
 using wc::grid::FilterCondition;
 using wc::grid::GridModel;
 
-constexpr int kRows = 100'000;
-
 const auto& kFields = wc::grid::test::kLogFields;
+constexpr int kNumeSite = 0;
+constexpr int kZelPartener = 10;
 
-// A read-only table of typed values, as the data-access layer hands the order log to the grid.
+// The order log as the data-access layer hands it over: values made from the stored row at
+// every read, as DataSource makes them from the query's raw text. Nothing is held, so every
+// side gets a source of its own at no cost.
 class LogTable : public QAbstractTableModel {
 public:
-    LogTable() {
-        const QStringList shops{"Magazinul Casei",     "Bricolaj Online", "eMag Marketplace", "Florăria Ana",
-                                "Librăria Cărturești", "Pet Shop Azorel", "Sport Vision",     "Electro Plus",
-                                "Mobila Bună",         "Ceasuri & Co"};
-        const QStringList partners{"SC Alfa Trading SRL", "Ionescu Maria",     "Popescu Andrei PFA",
-                                   "Beta Distribuție SA", "Georgescu Elena",   "Delta Construct SRL",
-                                   "Mureșan Vlad",        "Omega Logistic SRL"};
-        const QStringList errors{"",
-                                 "",
-                                 "",
-                                 "Partenerul nu există în ZEL",
-                                 "Articol inexistent: SKU-{n}",
-                                 "Stoc insuficient\npentru articolul {n}"};
-        auto* random = QRandomGenerator::global();
-        const QDateTime start(QDate(2023, 1, 1), QTime(0, 0));
-        rows_.resize(kRows);
-        for (int r = 0; r < kRows; ++r) {
-            const int n = int(random->bounded(100000));
-            auto& row = rows_[r];
-            row[0] = shops[random->bounded(int(shops.size()))];
-            row[1] = qlonglong(7'000'000'000LL + r * 7 + random->bounded(7));
-            row[2] = start.addSecs(qint64(r) * 300);
-            row[3] = start.date().addDays(r / 200);
-            row[4] = r % 3 ? QStringLiteral("CMC") : QStringLiteral("CMW");
-            row[5] = QStringLiteral("R%1-%2").arg(n).arg(r % 97);
-            row[6] = QString(errors[random->bounded(int(errors.size()))]).replace("{n}", QString::number(n));
-            row[7] = r % 2 ? QVariant() : QVariant(start.date().addDays(r / 150));
-            row[8] = QStringLiteral("CMDC");
-            row[9] = r % 2 ? QString() : QString::number(200000 + r);
-            row[10] = partners[random->bounded(int(partners.size()))] + QStringLiteral(" %1").arg(n % 500);
-        }
+    explicit LogTable(int rows) : rows_(rows) {}
+
+    // A re-read of the order log as DataSource announces it.
+    void reRead() {
+        beginResetModel();
+        endResetModel();
     }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kRows; }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 11; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole && role != Qt::EditRole)
             return {};
-        return rows_[index.row()][index.column()];
+        // Texts come from UTF-8, as DataSource makes them from the query's values.
+        static const std::array<const char*, 10> shops{
+            "Magazinul Casei", "Bricolaj Online", "eMag Marketplace", "Florăria Ana", "Librăria Cărturești",
+            "Pet Shop Azorel", "Sport Vision",    "Electro Plus",     "Mobila Bună",  "Ceasuri & Co"};
+        static const std::array<const char*, 8> partners{
+            "SC Alfa Trading SRL", "Ionescu Maria",       "Popescu Andrei PFA", "Beta Distribuție SA",
+            "Georgescu Elena",     "Delta Construct SRL", "Mureșan Vlad",       "Omega Logistic SRL"};
+        static const std::array<const char*, 6> errors{"",
+                                                       "",
+                                                       "",
+                                                       "Partenerul nu există în ZEL",
+                                                       "Articol inexistent: SKU-",
+                                                       "Stoc insuficient\npentru articolul "};
+        static const QDateTime start(QDate(2023, 1, 1), QTime(0, 0));
+        const int r = index.row();
+        const quint32 n = quint32(r) * 2654435761u >> 8; // a spread of values, the same at every read
+        switch (index.column()) {
+        case 0:
+            return QString::fromUtf8(shops[n % 10]);
+        case 1:
+            return qlonglong(7'000'000'000LL + r * 7 + n % 7);
+        case 2:
+            return start.addSecs(qint64(r) * 300);
+        case 3:
+            return start.date().addDays(r / 200);
+        case 4:
+            return r % 3 ? QStringLiteral("CMC") : QStringLiteral("CMW");
+        case 5:
+            return QStringLiteral("R%1-%2").arg(n % 100000).arg(r % 97);
+        case 6: {
+            const QString e = QString::fromUtf8(errors[n / 7 % 6]);
+            return e.isEmpty() || e.startsWith(u'P') ? e : e + QString::number(n % 100000);
+        }
+        case 7:
+            return r % 2 ? QVariant() : QVariant(start.date().addDays(r / 150));
+        case 8:
+            return QStringLiteral("CMDC");
+        case 9:
+            return r % 2 ? QString() : QString::number(200000 + r);
+        case 10:
+            return QString::fromUtf8(partners[n / 3 % 8]) + QStringLiteral(" %1").arg(n % 500);
+        }
+        return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
@@ -72,158 +94,220 @@ public:
     }
 
 private:
-    std::vector<std::array<QVariant, 11>> rows_;
+    int rows_;
 };
 
-LogTable& table() {
-    static LogTable t;
-    return t;
-}
-
-void addColumns(GridModel& model) {
-    for (const auto& f : kFields)
-        model.addColumn({QString::fromLatin1(f.name), f.width, f.kind});
-}
-
-// Two keystrokes in the filter cell of nume_site, taken in turn.
-const std::array<QString, 2> kTyped{QStringLiteral("ma%"), QStringLiteral("mag%")};
-const std::array<QString, 2> kRegex{QStringLiteral("^ma.*$"), QStringLiteral("^mag.*$")};
-
-void GridFilterKeystroke(benchmark::State& state) {
-    GridModel model;
-    addColumns(model);
-    model.setSourceModel(&table());
-    model.setFilter(0, FilterCondition::fromText(kTyped[1])); // the first keystroke reads the column
-    int i = 0;
-    for (auto _ : state) {
-        model.setFilter(0, FilterCondition::fromText(kTyped[i++ % 2]));
-        benchmark::DoNotOptimize(model.shownRowCount());
+// The fairest stock filter: a plain case-insensitive prefix test of one column. A changed
+// filter drops the proxy's mapping, to be built again in one pass: at a million rows,
+// invalidateFilter() patches the mapping interval by interval and takes minutes.
+class PrefixProxy : public QSortFilterProxyModel {
+public:
+    void setPrefix(const QString& prefix) {
+        prefix_ = prefix;
+        invalidate();
     }
-    state.counters["rows_shown"] = model.shownRowCount();
-}
 
-void StockProxyFilterKeystroke(benchmark::State& state) {
-    QSortFilterProxyModel proxy;
-    proxy.setSourceModel(&table());
-    proxy.setFilterKeyColumn(0);
-    int i = 0;
-    for (auto _ : state) {
-        proxy.setFilterRegularExpression(
-            QRegularExpression(kRegex[i++ % 2], QRegularExpression::CaseInsensitiveOption));
-        benchmark::DoNotOptimize(proxy.rowCount());
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        return prefix_.isEmpty() || sourceModel()
+                                        ->index(row, kNumeSite, parent)
+                                        .data()
+                                        .toString()
+                                        .startsWith(prefix_, Qt::CaseInsensitive);
     }
-    state.counters["rows_shown"] = proxy.rowCount();
-}
 
-// A header click on zel_partener, then another reversing it.
-void GridSort(benchmark::State& state) {
-    GridModel model;
-    addColumns(model);
-    model.setSourceModel(&table());
-    int i = 0;
-    for (auto _ : state) {
-        model.sort(10, i++ % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
-        benchmark::DoNotOptimize(model.sourceRowAt(0));
-    }
-}
+private:
+    QString prefix_;
+};
 
-// The first click on a column after a re-read, which also reads the column.
-void GridSortAfterReread(benchmark::State& state) {
-    GridModel model;
-    addColumns(model);
-    for (auto _ : state) {
-        state.PauseTiming();
-        model.setSourceModel(&table());
-        state.ResumeTiming();
-        model.sort(10, Qt::AscendingOrder);
-        benchmark::DoNotOptimize(model.sourceRowAt(0));
-    }
-}
-
-void StockProxySort(benchmark::State& state) {
-    QSortFilterProxyModel proxy;
-    proxy.setSourceModel(&table());
-    int i = 0;
-    for (auto _ : state) {
-        proxy.sort(10, i++ % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
-        benchmark::DoNotOptimize(proxy.index(0, 0));
-    }
-}
-
-// Showing the order log: building the view over the rows and painting it once.
-void GridShow(benchmark::State& state) {
-    for (auto _ : state) {
-        wc::grid::TableView view;
+// One grid model with its own source.
+struct Grid {
+    explicit Grid(int rows) : table(rows) {
         for (const auto& f : kFields)
-            view.addColumn(QString::fromLatin1(f.name), f.width, f.kind);
-        view.setSourceModel(&table());
-        view.resize(1200, 700);
-        benchmark::DoNotOptimize(view.grab());
+            model.addColumn({QString::fromLatin1(f.name), f.width, f.kind});
+        model.setSourceModel(&table);
     }
-}
-
-void StockTreeViewShow(benchmark::State& state) {
-    for (auto _ : state) {
-        QTreeView view;
-        view.setUniformRowHeights(true);
-        view.setRootIsDecorated(false);
-        view.setModel(&table());
-        view.resize(1200, 700);
-        benchmark::DoNotOptimize(view.grab());
+    void type(const char* text) {
+        model.setFilter(kNumeSite, FilterCondition::fromText(QString::fromUtf8(text)));
     }
-}
+    LogTable table;
+    GridModel model;
+};
 
-// A keystroke as the operator sees it: the filter applied and the view painted again.
-void GridViewFilterKeystroke(benchmark::State& state) {
-    wc::grid::TableView view;
-    for (const auto& f : kFields)
-        view.addColumn(QString::fromLatin1(f.name), f.width, f.kind);
-    view.setSourceModel(&table());
-    view.resize(1200, 700);
-    view.setColumnFilter(0, kTyped[1]);
-    int i = 0;
-    for (auto _ : state) {
-        view.setColumnFilter(0, kTyped[i++ % 2]);
-        benchmark::DoNotOptimize(view.grab());
+struct PlainStock {
+    explicit PlainStock(int rows) : table(rows) { proxy.setSourceModel(&table); }
+    LogTable table;
+    PrefixProxy proxy;
+};
+
+struct RegexStock {
+    explicit RegexStock(int rows) : table(rows) {
+        proxy.setSourceModel(&table);
+        proxy.setFilterKeyColumn(kNumeSite);
     }
-}
-
-void StockViewFilterKeystroke(benchmark::State& state) {
-    QSortFilterProxyModel proxy;
-    proxy.setSourceModel(&table());
-    proxy.setFilterKeyColumn(0);
-    QTreeView view;
-    view.setUniformRowHeights(true);
-    view.setRootIsDecorated(false);
-    view.setModel(&proxy);
-    view.resize(1200, 700);
-    int i = 0;
-    for (auto _ : state) {
+    // Set while detached, for the same reason as PrefixProxy's invalidate().
+    void type(const char* pattern) {
+        proxy.setSourceModel(nullptr);
         proxy.setFilterRegularExpression(
-            QRegularExpression(kRegex[i++ % 2], QRegularExpression::CaseInsensitiveOption));
-        benchmark::DoNotOptimize(view.grab());
+            QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::CaseInsensitiveOption));
+        proxy.setSourceModel(&table);
+    }
+    LogTable table;
+    QSortFilterProxyModel proxy;
+};
+
+// Makes a stock proxy build the mapping it may otherwise build lazily, at the first paint.
+volatile int shownSink = 0;
+void settle(const QAbstractItemModel& model) {
+    shownSink = model.rowCount();
+    if (model.rowCount() > 0)
+        shownSink = model.index(0, 0).data().toString().size();
+}
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "grid_bench: %s\n", what);
+        std::abort();
     }
 }
 
-BENCHMARK(GridFilterKeystroke)->Unit(benchmark::kMillisecond);
-BENCHMARK(StockProxyFilterKeystroke)->Unit(benchmark::kMillisecond);
-BENCHMARK(GridViewFilterKeystroke)->Unit(benchmark::kMillisecond);
-BENCHMARK(StockViewFilterKeystroke)->Unit(benchmark::kMillisecond);
-BENCHMARK(GridSort)->Unit(benchmark::kMillisecond);
-BENCHMARK(GridSortAfterReread)->Unit(benchmark::kMillisecond);
-BENCHMARK(StockProxySort)->Unit(benchmark::kMillisecond);
-BENCHMARK(GridShow)->Unit(benchmark::kMillisecond);
-BENCHMARK(StockTreeViewShow)->Unit(benchmark::kMillisecond);
+void filterKeystrokes(int rows, int reps) {
+    Grid grid(rows);
+    PlainStock plain(rows);
+    RegexStock regex(rows);
+    const QString label = QStringLiteral("%1 rows: ").arg(rows);
+
+    // "ma%" typed into nume_site's filter cell right after a re-read.
+    Comparison(label + QStringLiteral("first filter keystroke after a re-read (cold)"))
+        .add(
+            "stock proxy, plain prefix test",
+            [&] {
+                plain.proxy.setPrefix("ma");
+                settle(plain.proxy);
+            },
+            [&] {
+                plain.proxy.setPrefix({});
+                plain.table.reRead();
+            })
+        .add(
+            "grid", [&] { grid.type("ma%"); },
+            [&] {
+                grid.type("");
+                grid.table.reRead();
+            })
+        .add(
+            "stock proxy, regular expression",
+            [&] {
+                regex.type("^ma.*$");
+                settle(regex.proxy);
+            },
+            [&] {
+                regex.type("");
+                regex.table.reRead();
+            })
+        .run(reps);
+    check(grid.model.shownRowCount() == plain.proxy.rowCount() &&
+              plain.proxy.rowCount() == regex.proxy.rowCount(),
+          "the sides disagree on the rows shown");
+
+    // "mag%" following "ma%".
+    Comparison(label + QStringLiteral("following filter keystroke (warm)"))
+        .add(
+            "stock proxy, plain prefix test",
+            [&] {
+                plain.proxy.setPrefix("mag");
+                settle(plain.proxy);
+            },
+            [&] {
+                plain.proxy.setPrefix("ma");
+                settle(plain.proxy);
+            })
+        .add(
+            "grid", [&] { grid.type("mag%"); }, [&] { grid.type("ma%"); })
+        .add(
+            "stock proxy, regular expression",
+            [&] {
+                regex.type("^mag.*$");
+                settle(regex.proxy);
+            },
+            [&] { regex.type("^ma.*$"); })
+        .run(reps);
+    check(grid.model.shownRowCount() == plain.proxy.rowCount(), "the sides disagree on the rows shown");
+}
+
+void sorts(int rows, int reps) {
+    Grid grid(rows);
+    PlainStock stock(rows);
+    const QString label = QStringLiteral("%1 rows: ").arg(rows);
+
+    // A header click on zel_partener right after a re-read.
+    Comparison(label + QStringLiteral("first sort after a re-read (cold)"))
+        .add(
+            "stock proxy",
+            [&] {
+                stock.proxy.sort(kZelPartener);
+                settle(stock.proxy);
+            },
+            [&] {
+                stock.proxy.sort(-1);
+                stock.table.reRead();
+            })
+        .add(
+            "grid", [&] { grid.model.sort(kZelPartener); },
+            [&] {
+                grid.model.sort(-1);
+                grid.table.reRead();
+            })
+        .run(reps);
+
+    // A second click, reversing the order.
+    Comparison(label + QStringLiteral("sort reversed (warm)"))
+        .add(
+            "stock proxy",
+            [&] {
+                stock.proxy.sort(kZelPartener, Qt::DescendingOrder);
+                settle(stock.proxy);
+            },
+            [&] { stock.proxy.sort(kZelPartener); })
+        .add(
+            "grid", [&] { grid.model.sort(kZelPartener, Qt::DescendingOrder); },
+            [&] { grid.model.sort(kZelPartener); })
+        .run(reps);
+}
+
+// The grid's share of a re-read while a filter and a sort are in force; the whole re-read,
+// with the database, is in bench_order_log.
+void reReadWithFilterAndSort(int rows, int reps) {
+    Grid grid(rows);
+    PlainStock stock(rows);
+    grid.type("ma%");
+    grid.model.sort(kZelPartener);
+    stock.proxy.setPrefix("ma");
+    stock.proxy.sort(kZelPartener);
+    Comparison(
+        QStringLiteral("%1 rows: the view's work in a re-read with a filter and a sort in force").arg(rows))
+        .add("stock proxy, plain prefix test",
+             [&] {
+                 stock.table.reRead();
+                 settle(stock.proxy);
+             })
+        .add("grid",
+             [&] {
+                 grid.table.reRead();
+                 settle(grid.model);
+             })
+        .run(reps);
+    check(grid.model.shownRowCount() == stock.proxy.rowCount(), "the sides disagree on the rows shown");
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    table(); // the rows are made once, outside every measurement
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    QCoreApplication app(argc, argv);
+    const int rows = wc::bench::rowsFromArgs(argc, argv, 100'000);
+    const int reps = wc::bench::repetitions();
+    filterKeystrokes(rows, reps);
+    sorts(rows, reps);
+    reReadWithFilterAndSort(rows, reps);
     return 0;
 }

@@ -1,7 +1,12 @@
 // Fetching a shop's 50 pages of 100 orders from a loopback shop into a throwaway ERP database
-// through getOrdersByCreatedAfter, against the floor measured in the same run: the same
-// requests made with one libcurl easy handle and the same stored-function calls made with libpq.
+// over TLS through getOrdersByCreatedAfter, beside two floors measured in the same run, in
+// turns: the same requests made with one libcurl easy handle and the same stored-function
+// calls made with libpq, once over a new connection for every page (as the disconnected mode
+// of the ERP connection does) and once over one kept connection. The second set runs against
+// a shop that answers each page after 50 ms, as a remote shop does.
+// usage: bench_shop_fetch
 #include "app/wCartovia.h"
+#include "common/Sides.h"
 #include "context/u_dmCon.h"
 #include "core/Idle.h"
 #include "shop/u_fProc_Cartovia.h"
@@ -12,16 +17,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <libpq-fe.h>
 
-#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <numeric>
-#include <vector>
+#include <thread>
 
 using namespace wc::test;
 
@@ -88,9 +91,10 @@ QList<QByteArray> shopPages() {
     return pages;
 }
 
-// The shop answers each request with the page at its "start".
-HttpServer::Handler shopHandler(const QList<QByteArray>& pages) {
-    return [pages](const ReceivedRequest& request) {
+// The shop answers each request with the page at its "start", after `delay`.
+HttpServer::Handler shopHandler(const QList<QByteArray>& pages, std::chrono::milliseconds delay) {
+    return [pages, delay](const ReceivedRequest& request) {
+        std::this_thread::sleep_for(delay);
         static const QRegularExpression start(QStringLiteral("[?&]start=(\\d+)"));
         const int page =
             start.match(QString::fromLatin1(request.target)).captured(1).toInt() / kOrdersPerPage;
@@ -122,7 +126,7 @@ size_t collect(char* data, size_t size, size_t count, void* body) {
 }
 
 // The floor: the same requests on one easy handle, each page handed to the stored function
-// with libpq as soon as it arrives.
+// with libpq as soon as it arrives, over TLS.
 class Floor {
 public:
     Floor(const TestDatabase& database, const QString& shopUrl) : shopUrl_(shopUrl.toUtf8()) {
@@ -141,14 +145,16 @@ public:
         curl_easy_setopt(easy_.get(), CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
         curl_easy_setopt(easy_.get(), CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(easy_.get(), CURLOPT_WRITEDATA, &body_);
-        connectInfo_ = QStringLiteral("host=localhost port=%1 dbname=%2 user=zel password=%3 sslmode=prefer")
+        connectInfo_ = QStringLiteral("host=localhost port=%1 dbname=%2 user=zel password=%3 sslmode=require")
                            .arg(database.server().port)
                            .arg(database.name(), database.server().password)
                            .toUtf8();
     }
 
-    // A database connection for every page, as the system's disconnected mode opens one.
-    void run() {
+    // A new database connection for every page, as the disconnected mode opens one, or one
+    // connection kept for all pages.
+    void run(bool reconnect) {
+        std::unique_ptr<PGconn, PgConnCloser> conn;
         for (int p = 0; p < kPages; ++p) {
             const QByteArray url =
                 shopUrl_ + "/orders?include=line_items&sort=date_created&shipping_status=awaiting&start=" +
@@ -157,9 +163,11 @@ public:
             body_.clear();
             if (const CURLcode code = curl_easy_perform(easy_.get()); code != CURLE_OK)
                 fail("libcurl", curl_easy_strerror(code));
-            const std::unique_ptr<PGconn, PgConnCloser> conn(PQconnectdb(connectInfo_.constData()));
-            if (PQstatus(conn.get()) != CONNECTION_OK)
-                fail("libpq", PQerrorMessage(conn.get()));
+            if (reconnect || !conn) {
+                conn.reset(PQconnectdb(connectInfo_.constData()));
+                if (PQstatus(conn.get()) != CONNECTION_OK || !PQsslInUse(conn.get()))
+                    fail("libpq", PQerrorMessage(conn.get()));
+            }
             store(conn.get(), body_);
         }
     }
@@ -183,61 +191,36 @@ private:
     std::unique_ptr<curl_slist, CurlSlistFree> headers_;
 };
 
-double elapsedMs(const std::function<void()>& work) {
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-void fetchShop(benchmark::State& state) {
-    const QList<QByteArray> pages = shopPages();
-    qint64 pageBytes = 0;
-    for (const QByteArray& page : pages)
-        pageBytes += page.size();
-    HttpServer shop(shopHandler(pages));
-    TestDatabase database(plainServer(),
+void compare(const QList<QByteArray>& pages, std::chrono::milliseconds delay, const QString& title) {
+    HttpServer shop(shopHandler(pages, delay));
+    TestDatabase database(tlsServer(),
                           {sourcePath("demo/sql/erp_schema.sql"), sourcePath("demo/sql/erp_functions.sql")});
     app::createApplicationObjects();
-    pointAt(dmCon->conZel, database);
+    pointAt(dmCon->conZel, database, wc::db::SslMode::Require);
     const QString shopUrl = shop.url("/api/v2");
     Floor floor(database, shopUrl);
+    // Every side starts from an empty order log and must leave it full.
     const auto emptyLog = [&] {
         database.exec("truncate log_cartovia");
         if (database.scalar("select count(*) from log_cartovia") != "0")
             std::abort();
     };
-    const auto fullLog = [&] {
-        if (database.scalar("select count(*) from log_cartovia").toInt() != kPages * kOrdersPerPage)
-            std::abort();
+    const auto full = [&](const std::function<void()>& work) {
+        return [&database, work] {
+            work();
+            if (database.scalar("select count(*) from log_cartovia").toInt() != kPages * kOrdersPerPage)
+                std::abort();
+        };
     };
-
-    // Both sides run in every iteration, in turns, on an emptied order log. Other work on the
-    // machine only ever adds time, so the fastest run of each side is the fairest comparison.
-    std::vector<double> ours, floorRuns;
-    for (auto _ : state) {
-        emptyLog();
-        floorRuns.push_back(elapsedMs([&] { floor.run(); }));
-        fullLog();
-        emptyLog();
-        ours.push_back(
-            elapsedMs([&] { fProc_Cartovia->getOrdersByCreatedAfter(kSite, shopUrl, kUser, kPassword); }));
-        fullLog();
-    }
+    wc::bench::Comparison(title)
+        .add("floor: libcurl + libpq, new connection per page", full([&] { floor.run(true); }), emptyLog)
+        .add("program",
+             full([&] { fProc_Cartovia->getOrdersByCreatedAfter(kSite, shopUrl, kUser, kPassword); }),
+             emptyLog)
+        .add("floor: libcurl + libpq, one kept connection", full([&] { floor.run(false); }), emptyLog)
+        .run(wc::bench::repetitions());
     app::destroyApplicationObjects();
-    const auto best = [](const std::vector<double>& runs) {
-        return *std::min_element(runs.begin(), runs.end());
-    };
-    const auto mean = [](const std::vector<double>& runs) {
-        return std::accumulate(runs.begin(), runs.end(), 0.0) / double(runs.size());
-    };
-    state.counters["ours_ms"] = best(ours);
-    state.counters["floor_ms"] = best(floorRuns);
-    state.counters["ratio"] = best(ours) / best(floorRuns);
-    state.counters["mean_ratio"] = mean(ours) / mean(floorRuns);
-    state.counters["page_kb"] = double(pageBytes) / kPages / 1024;
 }
-BENCHMARK(fetchShop)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
@@ -246,8 +229,16 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // As in the program: windows repaint while a request or statement runs.
     wc::setIdleHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const QList<QByteArray> pages = shopPages();
+    qint64 pageBytes = 0;
+    for (const QByteArray& page : pages)
+        pageBytes += page.size();
+    const QString pagesText = QStringLiteral("%1 pages of %2 orders (%3 KB a page), database over TLS")
+                                  .arg(kPages)
+                                  .arg(kOrdersPerPage)
+                                  .arg(pageBytes / kPages / 1024);
+    compare(pages, std::chrono::milliseconds(0), QStringLiteral("fetch of ") + pagesText + ", loopback shop");
+    compare(pages, std::chrono::milliseconds(50),
+            QStringLiteral("fetch of ") + pagesText + ", shop answering each page after 50 ms");
     return 0;
 }

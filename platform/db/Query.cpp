@@ -4,6 +4,9 @@
 #include "db/RowUpdate.h"
 
 #include <QScopeGuard>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace wc::db {
 
@@ -95,25 +98,43 @@ void Query::bindFields() {
 }
 
 void Query::fetch() {
-    SharedResult fetched;
+    RowStore rows;
+    SharedResult shape;
     {
-        Connection::Hold hold(connection());
-        fetched =
-            SharedResult(connection().execute(parsed_.text, params_.wire()).release(), PgResultClearer());
+        PgResultHandle fetched;
+        {
+            Connection::Hold hold(connection());
+            fetched = connection().execute(parsed_.text, params_.wire());
+        }
+        // The rows are kept compactly and the columns' descriptions apart; the full result goes
+        // at once, so that a re-read leaves one copy of the rows.
+        rows = RowStore(fetched.get());
+        shape = SharedResult(PQcopyResult(fetched.get(), PG_COPYRES_ATTRS), PgResultClearer());
+        if (!shape)
+            throw std::bad_alloc();
     }
     emit rowsAboutToBeReplaced();
     const auto replaced = qScopeGuard([this] { emit rowsReplaced(); });
-    SharedResult previous = std::exchange(result_, fetched);
+    SharedResult previous = std::exchange(result_, shape);
     try {
         bindFields();
     } catch (...) {
         result_ = previous;
         throw;
     }
+    rows_ = std::move(rows);
     posted_.clear();
     pending_.clear();
     tableKey_.reset();
     current_ = recordCount() > 0 ? 0 : -1;
+    releaseFreedMemory();
+}
+
+void Query::releaseFreedMemory() {
+#ifdef __GLIBC__
+    // The freed rows lie in many small blocks the allocator would otherwise keep for itself.
+    malloc_trim(0);
+#endif
 }
 
 void Query::open() {
@@ -133,6 +154,8 @@ void Query::close() {
     emit rowsAboutToBeReplaced();
     state_ = State::Inactive;
     result_.reset();
+    rows_ = RowStore();
+    releaseFreedMemory();
     posted_.clear();
     pending_.clear();
     current_ = -1;
@@ -185,7 +208,7 @@ void Query::announceReRead() {
 }
 
 int Query::recordCount() const {
-    return result_ ? PQntuples(result_.get()) : 0;
+    return rows_.rows();
 }
 
 void Query::moveTo(int row) {
@@ -268,7 +291,7 @@ Field& Query::fieldByName(const QString& name) {
 }
 
 const char* Query::rawValue(int row, int column) const {
-    if (!result_ || row < 0 || column < 0)
+    if (!result_ || row < 0 || column < 0 || row >= rows_.rows() || column >= PQnfields(result_.get()))
         return nullptr;
     if (state_ == State::Edit && row == current_) {
         const auto pending = pending_.find(column);
@@ -280,8 +303,7 @@ const char* Query::rawValue(int row, int column) const {
         if (posted != posted_.end())
             return posted->second ? posted->second->constData() : nullptr;
     }
-    const PGresult* result = result_.get();
-    return PQgetisnull(result, row, column) ? nullptr : PQgetvalue(result, row, column);
+    return rows_.value(row, column);
 }
 
 void Query::edit() {
@@ -311,10 +333,8 @@ void Query::post() {
                                           const auto posted = posted_.find({current_, column});
                                           if (posted != posted_.end())
                                               return posted->second;
-                                          const PGresult* result = result_.get();
-                                          if (PQgetisnull(result, current_, column))
-                                              return std::nullopt;
-                                          return QByteArray(PQgetvalue(result, current_, column));
+                                          const char* read = rows_.value(current_, column);
+                                          return read ? std::optional<QByteArray>(read) : std::nullopt;
                                       });
         if (touched != 1)
             throw Failure(QStringLiteral("Update failed. Found %1 records").arg(touched));

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Field.h"
 #include "db/Params.h"
+#include "db/RowStore.h"
 
 #include <QObject>
 #include <QStringList>
@@ -88,7 +89,8 @@ private:
     void requireEdit() const;
     // Runs the statement and takes its rows; the first row becomes current.
     void fetch();
-    // Runs the statement again with the master's current values.
+    static void releaseFreedMemory();
+    // Runs the statement again with the master's current values; the first row becomes current.
     void fetchAgain();
     void announceReRead();
     void bindFields();
@@ -116,7 +118,8 @@ private:
     std::vector<Query*> details_;
 
     State state_ = State::Inactive;
-    SharedResult result_;
+    SharedResult result_; // the columns' descriptions, without rows
+    RowStore rows_;
     int current_ = -1;
     bool eof_ = true;
     // Posted changes by (row, column) and the pending change of the current row.

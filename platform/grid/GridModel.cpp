@@ -1,9 +1,11 @@
 #include "grid/GridModel.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <stdexcept>
 
 namespace wc::grid {
 
@@ -16,16 +18,44 @@ struct GridModel::GroupNode {
     std::vector<std::unique_ptr<GroupNode>> children;
 };
 
-// One column's values as read from the source, by source row.
+// One column's values as read from the source, by source row. The shown texts themselves are
+// read from the source when drawn: only the rows on screen need them.
 struct GridModel::ColumnCache {
-    std::vector<QString> shown;
-    std::vector<QString> folded;
-    std::vector<qint64> keys; // typed sort keys of number and date columns
-    std::vector<int> ranks;   // dense sort ranks, equal values equal ranks; built on first use
+    // The shown texts case-folded, one after another in one block: no allocation per cell, and
+    // a filter or a sort walks memory in order.
+    std::vector<char16_t> text;
+    std::vector<quint32> start; // row r is text[start[r], start[r + 1])
+    std::vector<qint64> keys;   // typed sort keys of number and date columns
+    std::vector<int> ranks;     // dense sort ranks, equal values equal ranks; built on first use
+
+    QStringView folded(int row) const {
+        return QStringView(text.data() + start[size_t(row)],
+                           qsizetype(start[size_t(row) + 1] - start[size_t(row)]));
+    }
+    void append(QStringView shown) {
+        const size_t at = text.size();
+        text.resize(at + size_t(shown.size())); // folding keeps the length in UTF-16 units
+        char16_t* out = text.data() + at;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const char16_t c = shown[i].unicode();
+            if (c < 0x80) {
+                out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
+            } else if (QChar::isHighSurrogate(c) && i + 1 < shown.size() && shown[i + 1].isLowSurrogate()) {
+                const char32_t folded =
+                    QChar::toCaseFolded(QChar::surrogateToUcs4(c, shown[i + 1].unicode()));
+                out[i] = QChar::highSurrogate(folded);
+                out[++i] = QChar::lowSurrogate(folded);
+            } else {
+                out[i] = QChar::toCaseFolded(c);
+            }
+        }
+        start.push_back(quint32(text.size()));
+    }
 };
 
 namespace {
 constexpr qint64 kNullKey = std::numeric_limits<qint64>::min();
+constexpr int kSampleRows = 1024;
 
 qint64 typedKey(const QVariant& value, ColumnKind kind) {
     if (!value.isValid() || value.isNull())
@@ -42,6 +72,70 @@ qint64 typedKey(const QVariant& value, ColumnKind kind) {
         break;
     }
     return 0;
+}
+
+// The first four UTF-16 units of a text as one number that orders like the text itself.
+quint64 prefixKey(QStringView text) {
+    quint64 key = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        key = key << 16 | (i < text.size() ? text[i].unicode() : 0u);
+    return key;
+}
+
+// Dense ranks of texts: equal texts are found by hashing and only the distinct ones sorted,
+// by a numeric prefix first so that most comparisons touch no text.
+template <typename TextOf> std::vector<int> textRanks(int rows, TextOf textOf) {
+    const size_t n = size_t(rows);
+    QHash<QStringView, int> ids;
+    std::vector<int> idOf(n);
+    std::vector<QStringView> distinct;
+    for (size_t r = 0; r < n; ++r) {
+        const QStringView text = textOf(int(r));
+        auto it = ids.constFind(text);
+        if (it == ids.constEnd()) {
+            it = ids.insert(text, int(distinct.size()));
+            distinct.push_back(text);
+        }
+        idOf[r] = it.value();
+    }
+    // Texts that all begin alike (CMD-1, CMD-2, ...) are keyed after what they share.
+    qsizetype shared = distinct.empty() ? 0 : distinct.front().size();
+    for (const QStringView text : distinct) {
+        qsizetype i = 0;
+        while (i < shared && i < text.size() && text[i] == distinct.front()[i])
+            ++i;
+        shared = i;
+    }
+    std::vector<std::pair<quint64, int>> order(distinct.size()); // prefix key, id
+    for (size_t id = 0; id < order.size(); ++id)
+        order[id] = {prefixKey(distinct[id].mid(shared)), int(id)};
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return distinct[size_t(a.second)].compare(distinct[size_t(b.second)]) < 0;
+    });
+    std::vector<int> rankOfId(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        rankOfId[size_t(order[i].second)] = int(i);
+    for (size_t r = 0; r < n; ++r)
+        idOf[r] = rankOfId[size_t(idOf[r])];
+    return idOf;
+}
+
+// Dense ranks of typed keys.
+std::vector<int> keyRanks(const std::vector<qint64>& keys) {
+    std::vector<std::pair<qint64, int>> order(keys.size());
+    for (size_t r = 0; r < keys.size(); ++r)
+        order[r] = {keys[r], int(r)};
+    std::sort(order.begin(), order.end());
+    std::vector<int> ranks(keys.size());
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && order[i - 1].first != order[i].first)
+            ++rank;
+        ranks[size_t(order[i].second)] = rank;
+    }
+    return ranks;
 }
 } // namespace
 
@@ -140,43 +234,40 @@ const GridModel::ColumnCache& GridModel::cache(int column) {
     slot = std::make_unique<ColumnCache>();
     const int sourceColumn = sourceColumns_[column];
     const ColumnKind kind = columns_[column].kind;
-    slot->shown.resize(sourceRows_);
-    slot->folded.resize(sourceRows_);
-    if (!isTextKind(kind))
-        slot->keys.resize(sourceRows_);
-    if (sourceColumn < 0)
-        return *slot;
+    const bool typed = !isTextKind(kind);
+    slot->start.reserve(size_t(sourceRows_) + 1);
+    slot->start.push_back(0);
+    if (typed)
+        slot->keys.resize(sourceRows_, kNullKey);
     for (int r = 0; r < sourceRows_; ++r) {
+        if (sourceColumn < 0) {
+            slot->start.push_back(0);
+            continue;
+        }
         const QVariant value = source_->data(source_->index(r, sourceColumn), Qt::DisplayRole);
-        slot->shown[r] = cellText(value, kind);
-        slot->folded[r] = slot->shown[r].toCaseFolded();
-        if (!isTextKind(kind))
+        if (typed)
             slot->keys[r] = typedKey(value, kind);
+        // Texts are folded straight from the value the source made, without a copy.
+        if (!typed && value.userType() == QMetaType::QString)
+            slot->append(*static_cast<const QString*>(value.constData()));
+        else
+            slot->append(cellText(value, kind));
+        if (r == kSampleRows) // room for the rest as the first rows suggest, without regrowing
+            slot->text.reserve(size_t(double(slot->text.size()) / kSampleRows * sourceRows_ * 1.1));
+        if (slot->text.size() > std::numeric_limits<quint32>::max())
+            throw std::length_error("column text over 4 GiB");
     }
+    if (slot->text.capacity() > slot->text.size() / 4 * 5)
+        slot->text.shrink_to_fit();
     return *slot;
 }
 
 const std::vector<int>& GridModel::ranks(int column) {
     cache(column);
     ColumnCache& c = *caches_[column];
-    if (!c.ranks.empty() || sourceRows_ == 0)
-        return c.ranks;
-    std::vector<int> rows(sourceRows_);
-    std::iota(rows.begin(), rows.end(), 0);
-    const bool typed = !c.keys.empty();
-    auto compare = [&](int a, int b) {
-        if (typed)
-            return c.keys[a] < c.keys[b] ? -1 : (c.keys[a] > c.keys[b] ? 1 : 0);
-        return c.folded[a].compare(c.folded[b]);
-    };
-    std::sort(rows.begin(), rows.end(), [&](int a, int b) { return compare(a, b) < 0; });
-    c.ranks.resize(sourceRows_);
-    int rank = 0;
-    for (int i = 0; i < sourceRows_; ++i) {
-        if (i > 0 && compare(rows[i - 1], rows[i]) != 0)
-            ++rank;
-        c.ranks[rows[i]] = rank;
-    }
+    if (c.ranks.empty() && sourceRows_ > 0)
+        c.ranks = c.keys.empty() ? textRanks(sourceRows_, [&c](int row) { return c.folded(row); })
+                                 : keyRanks(c.keys);
     return c.ranks;
 }
 
@@ -237,9 +328,9 @@ void GridModel::filterRows() {
     for (size_t c = 0; c < filters_.size(); ++c) {
         if (!filters_[c].isActive())
             continue;
-        const auto& folded = cache(int(c)).folded;
+        const ColumnCache& values = cache(int(c));
         const FilterCondition& condition = filters_[c];
-        std::erase_if(order_, [&](int row) { return !condition.matches(folded[row]); });
+        std::erase_if(order_, [&](int row) { return !condition.matches(values.folded(row)); });
     }
 }
 
@@ -326,8 +417,6 @@ QModelIndex GridModel::indexAtPosition(int position, int column) const {
 }
 
 QString GridModel::shownText(int sourceRow, int column) const {
-    if (const auto& c = caches_[column])
-        return c->shown[sourceRow];
     const int sourceColumn = sourceColumns_[column];
     if (sourceColumn < 0)
         return {};
@@ -337,7 +426,6 @@ QString GridModel::shownText(int sourceRow, int column) const {
 
 QStringList GridModel::distinctValues(int column) {
     const auto& r = ranks(column);
-    const auto& shown = caches_[column]->shown;
     std::vector<int> firstOfRank(sourceRows_ ? *std::max_element(r.begin(), r.end()) + 1 : 0, -1);
     for (int row = 0; row < sourceRows_; ++row) {
         if (firstOfRank[r[row]] < 0)
@@ -346,8 +434,8 @@ QStringList GridModel::distinctValues(int column) {
     QStringList values;
     values.reserve(int(firstOfRank.size()));
     for (int row : firstOfRank) {
-        if (!shown[row].isEmpty())
-            values << shown[row];
+        if (QString shown = shownText(row, column); !shown.isEmpty())
+            values << shown;
     }
     return values;
 }

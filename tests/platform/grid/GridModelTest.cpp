@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace wc::grid {
 namespace {
@@ -98,6 +99,56 @@ TEST_F(GridModelText, sortsByHeaderAndReturnsToSourceOrder) {
     model.sort(-1);
     EXPECT_EQ(shownColumn(model, 1), (QStringList{"AB12", "ab-7", "ab", "Ab", "AB", "xab", "a.b", "a[b"}));
 }
+
+// Texts that agree on their first characters and differ later, in case or in length, and
+// repeat: the order must be that of the whole case-folded text, ties in the source's order.
+struct SortCase {
+    const char* name;
+    QStringList texts;
+    int distinctShown; // distinct texts, case ignored, the empty one left out
+};
+
+class GridModelSort : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(GridModelSort, ordersByTheWholeTextBeyondSharedBeginnings) {
+    const QStringList& texts = GetParam().texts;
+    QList<QStringList> rows;
+    for (const QString& t : texts)
+        rows << QStringList{t};
+    const auto source = makeTextModel({"zel_partener"}, rows);
+    GridModel model;
+    model.setSourceModel(source.get());
+    model.addColumn({"zel_partener", 167, ColumnKind::Text});
+
+    std::vector<int> expected(texts.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    const auto folded = [&](int row) { return texts[row].toCaseFolded(); };
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) { return folded(a) < folded(b); });
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        if (order == Qt::DescendingOrder)
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](int a, int b) { return folded(a) > folded(b); });
+        model.sort(0, order);
+        std::vector<int> shown;
+        for (int p = 0; p < model.shownRowCount(); ++p)
+            shown.push_back(model.sourceRowAt(p));
+        EXPECT_EQ(shown, expected) << (order == Qt::AscendingOrder ? "ascending" : "descending");
+    }
+    EXPECT_EQ(model.distinctValues(0).size(), GetParam().distinctShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, GridModelSort,
+                         ::testing::Values(SortCase{"namesWithEmptyAndDiacritics",
+                                                    {"Ionescu Maria 12", "ionescu maria 2", "Ion",
+                                                     "IONESCU MARIA 12", "", "Ionescu", "ionescu maria 12a",
+                                                     "Ion Popescu", "Ionel", "ion", "Ionescu Maria 1",
+                                                     "Ștefan", "stefan", "ȘTEFAN", "Io"},
+                                                    11},
+                                           SortCase{"allSharingABeginning",
+                                                    {"CMD-10", "cmd-9", "CMD-100", "Cmd-1", "CMD-10",
+                                                     "cmd-10a", "CMD-", "cmd-099999"},
+                                                    7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridModelText, filteringSortingAndGroupingLeaveTheSourceUntouched) {
     const QStringList before = test::snapshot(*source);

@@ -1,0 +1,117 @@
+#pragma once
+
+// Side-by-side timing for the benchmarks: every side runs once per repetition, in turns
+// (the starting side moves on each repetition), so that load from elsewhere on the machine
+// falls on all sides alike. Each side may have an untimed set-up that runs right before it.
+#include <QElapsedTimer>
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wc::bench {
+
+// Rows to measure: the first command-line argument, else `fallback`.
+inline int rowsFromArgs(int argc, char** argv, int fallback) {
+    return argc > 1 ? std::atoi(argv[1]) : fallback;
+}
+
+// Repetitions per comparison: WC_BENCH_REPS, else `fallback`.
+inline int repetitions(int fallback = 5) {
+    const int reps = qEnvironmentVariableIntValue("WC_BENCH_REPS");
+    return reps > 0 ? reps : fallback;
+}
+
+// The process's resident memory in MB, as the operating system counts it.
+inline double residentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+// CPU time of this process in ms: on a loaded machine it shows the work itself, where the
+// elapsed time also holds the waits for a core (and, for the database, the server's share).
+inline double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+class Comparison {
+public:
+    explicit Comparison(QString title) : title_(std::move(title)) {}
+
+    // The first side added is the baseline the others are compared with.
+    Comparison& add(QString name, std::function<void()> work, std::function<void()> setUp = {}) {
+        sides_.push_back({std::move(name), std::move(work), std::move(setUp), {}, {}});
+        return *this;
+    }
+
+    void run(int reps) {
+        for (int r = 0; r < reps; ++r) {
+            for (size_t i = 0; i < sides_.size(); ++i) {
+                Side& side = sides_[(i + size_t(r)) % sides_.size()];
+                if (side.setUp)
+                    side.setUp();
+                QElapsedTimer clock;
+                const double cpu = cpuMs();
+                clock.start();
+                side.work();
+                side.ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+                side.cpuMs.push_back(cpuMs() - cpu);
+            }
+        }
+        print();
+    }
+
+    double median(int side) const { return medianOf(sides_.at(size_t(side)).ms); }
+
+private:
+    struct Side {
+        QString name;
+        std::function<void()> work;
+        std::function<void()> setUp;
+        std::vector<double> ms;
+        std::vector<double> cpuMs;
+    };
+
+    static double medianOf(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+    void print() const {
+        std::printf("\n%s  (%zu repetitions, sides in turns)\n", qPrintable(title_),
+                    sides_.front().ms.size());
+        std::printf("  %-52s %10s %10s %10s %12s\n", "side (elapsed time; cpu: this process)", "median ms",
+                    "min ms", "x baseline", "cpu median");
+        const double base = medianOf(sides_.front().ms);
+        for (const Side& side : sides_) {
+            const double m = medianOf(side.ms);
+            std::printf("  %-52s %10.2f %10.2f %10.2f %12.2f\n", qPrintable(side.name), m,
+                        *std::min_element(side.ms.begin(), side.ms.end()), m / base, medianOf(side.cpuMs));
+        }
+        std::fflush(stdout);
+    }
+
+    QString title_;
+    std::vector<Side> sides_;
+};
+
+} // namespace wc::bench

@@ -1,0 +1,37 @@
+#pragma once
+
+// The rows of a query result held compactly; internal to the data-access layer.
+#include <libpq-fe.h>
+
+#include <QtGlobal>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace wc::db {
+
+// All values of a result as text, in one block: each row's cells one after another, each
+// ended by a zero byte, NULL marked by a byte that UTF-8 never holds. The result itself can
+// then be released, so a query holds its rows once and at little more than their size.
+class RowStore {
+public:
+    RowStore() = default;
+    // Copies every value of `result`; fails when the values exceed 4 GiB.
+    explicit RowStore(const PGresult* result);
+
+    int rows() const { return int(rowStart_.size()); }
+    // The cell's text, or nullptr for NULL.
+    const char* value(int row, int column) const;
+    // Bytes held, for the benchmarks' and tests' accounting.
+    size_t bytesHeld() const { return size_ + rowStart_.capacity() * sizeof(quint32); }
+
+private:
+    struct Free {
+        void operator()(char* p) const noexcept { std::free(p); }
+    };
+    std::unique_ptr<char[], Free> bytes_;
+    size_t size_ = 0;
+    std::vector<quint32> rowStart_;
+};
+
+} // namespace wc::db

@@ -1,0 +1,53 @@
+#include "db/RowStore.h"
+#include "DbFixture.h"
+#include "db/Connection.h"
+#include "db/PgHandles.h"
+
+using namespace wc;
+using namespace wc::test;
+
+namespace {
+
+// The rows a query keeps, read back cell by cell against the server's own result, and the
+// room they take against the bytes of their values.
+TEST(RowStore, holdsEveryValueOnceAndTellsNullFromEmpty) {
+    TestDatabase database{plainServer()};
+    db::Connection connection;
+    pointAt(connection, database);
+    db::PgResultHandle result;
+    {
+        db::Connection::Hold hold(connection);
+        result = connection.execute(
+            "select * from (values ('a', null, ''), ('', 'ăîșț ÿ€', null), (null, null, null), "
+            "(repeat('x', 5000), 'CMD-1', 'Articol inexistent')) v(a, b, c) "
+            "union all select 'magazin-' || i, i::text, null from generate_series(1, 2000) i");
+    }
+    const db::RowStore rows(result.get());
+    ASSERT_EQ(rows.rows(), PQntuples(result.get()));
+    size_t valueBytes = 0;
+    for (int r = 0; r < rows.rows(); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const char* held = rows.value(r, c);
+            if (PQgetisnull(result.get(), r, c)) {
+                EXPECT_EQ(held, nullptr) << r << ',' << c;
+                continue;
+            }
+            ASSERT_NE(held, nullptr) << r << ',' << c;
+            EXPECT_STREQ(held, PQgetvalue(result.get(), r, c)) << r << ',' << c;
+            valueBytes += size_t(PQgetlength(result.get(), r, c));
+        }
+    }
+    // A zero byte per cell and the row's start; libpq's own result takes about three times this.
+    EXPECT_LE(rows.bytesHeld(), valueBytes + size_t(rows.rows()) * (3 * 2 + sizeof(quint32)));
+}
+
+TEST(RowStore, anEmptyResultHoldsNoRows) {
+    TestDatabase database{plainServer()};
+    db::Connection connection;
+    pointAt(connection, database);
+    db::Connection::Hold hold(connection);
+    const db::PgResultHandle result = connection.execute("select 1 as a where false");
+    EXPECT_EQ(db::RowStore(result.get()).rows(), 0);
+}
+
+} // namespace
