@@ -1,9 +1,9 @@
 #include "app/u_fMenuCartovia.h"
 
-#include "ui/Application.h"
 #include "context/u_dmCon.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
+#include "ui/Application.h"
 #include "ui/ButtonFace.h"
 
 TfMenuCartovia* fMenuCartovia = nullptr;

@@ -1,12 +1,12 @@
 #include "app/wCartovia.h"
 
-#include "ui/Application.h"
 #include "app/u_fMenuCartovia.h"
 #include "context/u_dmCon.h"
 #include "core/Idle.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
 #include "shop/u_fProc_Cartovia.h"
+#include "ui/Application.h"
 #include "ui/Desktop.h"
 
 #include <QApplication>

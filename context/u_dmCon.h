@@ -22,7 +22,6 @@ private:
     void buildStyleSheet();
 
 public:
-
     wc::db::Connection conZel;
     wc::db::Connection conZelMob;
 
@@ -32,7 +31,8 @@ public:
     wc::db::Field dsEmitentoperator_parola{dsEmitent, "operator_parola", FieldKind::ShortText, 256};
     wc::db::Field dsEmitentcod_casier_pos{dsEmitent, "cod_casier_pos", FieldKind::ShortText, 10};
     wc::db::Field dsEmitentbanca_eu_default{dsEmitent, "banca_eu_default", FieldKind::ShortText, 100};
-    wc::db::Field dsEmitentcont_banca_eu_default{dsEmitent, "cont_banca_eu_default", FieldKind::ShortText, 28};
+    wc::db::Field dsEmitentcont_banca_eu_default{dsEmitent, "cont_banca_eu_default", FieldKind::ShortText,
+                                                 28};
     wc::db::Field dsEmitentcasa{dsEmitent, "casa", FieldKind::ShortText, 50};
     wc::db::Field dsEmitentmoneda{dsEmitent, "moneda", FieldKind::ShortText, 3};
     wc::db::Field dsEmitentmagazie_sursa_default{dsEmitent, "magazie_sursa_default", FieldKind::ShortText, 5};
@@ -52,9 +52,12 @@ public:
     wc::db::Field dsEmitentem_email_adr{dsEmitent, "em_email_adr", FieldKind::ShortText, 50};
     wc::db::Field dsEmitenttel_fix{dsEmitent, "tel_fix", FieldKind::ShortText, 30};
     wc::db::Field dsEmitenttel_mobil{dsEmitent, "tel_mobil", FieldKind::ShortText, 30};
-    wc::db::Field dsEmitentem_outgoing_email_server{dsEmitent, "em_outgoing_email_server", FieldKind::ShortText, 50};
-    wc::db::Field dsEmitentem_outgoing_email_user{dsEmitent, "em_outgoing_email_user", FieldKind::ShortText, 50};
-    wc::db::Field dsEmitentem_outgoing_email_psw{dsEmitent, "em_outgoing_email_psw", FieldKind::ShortText, 50};
+    wc::db::Field dsEmitentem_outgoing_email_server{dsEmitent, "em_outgoing_email_server",
+                                                    FieldKind::ShortText, 50};
+    wc::db::Field dsEmitentem_outgoing_email_user{dsEmitent, "em_outgoing_email_user", FieldKind::ShortText,
+                                                  50};
+    wc::db::Field dsEmitentem_outgoing_email_psw{dsEmitent, "em_outgoing_email_psw", FieldKind::ShortText,
+                                                 50};
     wc::db::Field dsEmitentlang{dsEmitent, "lang", FieldKind::ShortText, 15};
     wc::db::Field dsEmitentrol_web{dsEmitent, "rol_web", FieldKind::ShortText, 25};
     wc::db::Field dsEmitentrol_win{dsEmitent, "rol_win", FieldKind::ShortText, 25};
@@ -66,21 +69,27 @@ public:
     wc::db::Field dsEmitentda_nu_schimbare_pl{dsEmitent, "da_nu_schimbare_pl", FieldKind::Boolean};
     wc::db::Field dsEmitentda_nu_adaugare_partener{dsEmitent, "da_nu_adaugare_partener", FieldKind::Boolean};
     wc::db::Field dsEmitentda_nu_adaugare_articol{dsEmitent, "da_nu_adaugare_articol", FieldKind::Boolean};
-    wc::db::Field dsEmitentda_nu_acces_la_politica_pret{dsEmitent, "da_nu_acces_la_politica_pret", FieldKind::Boolean};
-    wc::db::Field dsEmitentda_nu_modif_data_listare{dsEmitent, "da_nu_modif_data_listare", FieldKind::Boolean};
-    wc::db::Field dsEmitentda_nu_acces_limita_creditare{dsEmitent, "da_nu_acces_limita_creditare", FieldKind::Boolean};
+    wc::db::Field dsEmitentda_nu_acces_la_politica_pret{dsEmitent, "da_nu_acces_la_politica_pret",
+                                                        FieldKind::Boolean};
+    wc::db::Field dsEmitentda_nu_modif_data_listare{dsEmitent, "da_nu_modif_data_listare",
+                                                    FieldKind::Boolean};
+    wc::db::Field dsEmitentda_nu_acces_limita_creditare{dsEmitent, "da_nu_acces_limita_creditare",
+                                                        FieldKind::Boolean};
     wc::db::Field dsEmitentprez_of_stoc_fact_cl{dsEmitent, "prez_of_stoc_fact_cl", FieldKind::Boolean};
     wc::db::Field dsEmitentprez_of_stoc_av_exp{dsEmitent, "prez_of_stoc_av_exp", FieldKind::Boolean};
     wc::db::Field dsEmitentprez_of_stoc_bte{dsEmitent, "prez_of_stoc_bte", FieldKind::Boolean};
     wc::db::Field dsEmitentprez_of_stoc_bc{dsEmitent, "prez_of_stoc_bc", FieldKind::Boolean};
     wc::db::Field dsEmitentpret_fact_cl_cu_tva{dsEmitent, "pret_fact_cl_cu_tva", FieldKind::Boolean};
     wc::db::Field dsEmitentda_nu_fact_pe_calc{dsEmitent, "da_nu_fact_pe_calc", FieldKind::Boolean};
-    wc::db::Field dsEmitentda_nu_modif_nr_fact_pe_calc{dsEmitent, "da_nu_modif_nr_fact_pe_calc", FieldKind::Boolean};
+    wc::db::Field dsEmitentda_nu_modif_nr_fact_pe_calc{dsEmitent, "da_nu_modif_nr_fact_pe_calc",
+                                                       FieldKind::Boolean};
     wc::db::Field dsEmitentda_nu_fact_autocopy{dsEmitent, "da_nu_fact_autocopy", FieldKind::Boolean};
     wc::db::Field dsEmitentda_nu_aviz_autocopy{dsEmitent, "da_nu_aviz_autocopy", FieldKind::Boolean};
-    wc::db::Field dsEmitentda_nu_modif_data_livrare{dsEmitent, "da_nu_modif_data_livrare", FieldKind::Boolean};
+    wc::db::Field dsEmitentda_nu_modif_data_livrare{dsEmitent, "da_nu_modif_data_livrare",
+                                                    FieldKind::Boolean};
     wc::db::Field dsEmitentda_nu_fact_ci_rosu{dsEmitent, "da_nu_fact_ci_rosu", FieldKind::Boolean};
-    wc::db::Field dsEmitentem_outgoing_email_secure{dsEmitent, "em_outgoing_email_secure", FieldKind::Boolean};
+    wc::db::Field dsEmitentem_outgoing_email_secure{dsEmitent, "em_outgoing_email_secure",
+                                                    FieldKind::Boolean};
     wc::db::Field dsEmitentem_outlook{dsEmitent, "em_outlook", FieldKind::Boolean};
     wc::db::Field dsEmitentdiscontinued{dsEmitent, "discontinued", FieldKind::Boolean};
     wc::db::Field dsEmitentvede_pret_stoc{dsEmitent, "vede_pret_stoc", FieldKind::Boolean};
@@ -145,10 +154,12 @@ public:
     wc::db::Field dsEumod_plata_tva{dsEu, "mod_plata_tva", FieldKind::ShortText, 20};
     wc::db::Field dsEugln{dsEu, "gln", FieldKind::ShortText, 13};
     wc::db::Field dsEureges_cod_tip_angajator{dsEu, "reges_cod_tip_angajator", FieldKind::ShortText, 20};
-    wc::db::Field dsEureges_cod_forma_organizare{dsEu, "reges_cod_forma_organizare", FieldKind::ShortText, 70};
+    wc::db::Field dsEureges_cod_forma_organizare{dsEu, "reges_cod_forma_organizare", FieldKind::ShortText,
+                                                 70};
     wc::db::Field dsEureges_cod_forma_juridica{dsEu, "reges_cod_forma_juridica", FieldKind::ShortText, 48};
     wc::db::Field dsEureges_cod_tip_societate{dsEu, "reges_cod_tip_societate", FieldKind::ShortText, 30};
-    wc::db::Field dsEureges_cod_forma_proprietate{dsEu, "reges_cod_forma_proprietate", FieldKind::ShortText, 8};
+    wc::db::Field dsEureges_cod_forma_proprietate{dsEu, "reges_cod_forma_proprietate", FieldKind::ShortText,
+                                                  8};
     wc::db::Field dsEureges_cod_act_id_pf{dsEu, "reges_cod_act_id_pf", FieldKind::ShortText, 25};
     wc::db::Field dsEuda_nu_modif_ore_prez{dsEu, "da_nu_modif_ore_prez", FieldKind::Boolean};
     wc::db::Field dsEuda_nu_dimin_avans_cu_ret{dsEu, "da_nu_dimin_avans_cu_ret", FieldKind::Boolean};
@@ -173,14 +184,16 @@ public:
     wc::db::Field dsEuda_nu_fact_autocopy{dsEu, "da_nu_fact_autocopy", FieldKind::Boolean};
     wc::db::Field dsEuda_nu_aviz_autocopy{dsEu, "da_nu_aviz_autocopy", FieldKind::Boolean};
     wc::db::Field dsEuda_nu_nir_in_mag_dest{dsEu, "da_nu_nir_in_mag_dest", FieldKind::Boolean};
-    wc::db::Field dsEuda_nu_politica_pret_punct_lucru{dsEu, "da_nu_politica_pret_punct_lucru", FieldKind::Boolean};
+    wc::db::Field dsEuda_nu_politica_pret_punct_lucru{dsEu, "da_nu_politica_pret_punct_lucru",
+                                                      FieldKind::Boolean};
     wc::db::Field dsEuda_nu_nota_c_fara_restrictie{dsEu, "da_nu_nota_c_fara_restrictie", FieldKind::Boolean};
     wc::db::Field dsEuda_nu_mon_cont_tip_doc{dsEu, "da_nu_mon_cont_tip_doc", FieldKind::Boolean};
     wc::db::Field dsEuda_nu_balanta_pe_obiective{dsEu, "da_nu_balanta_pe_obiective", FieldKind::Boolean};
     wc::db::Field dsEuda_nu_rezervare_stoc{dsEu, "da_nu_rezervare_stoc", FieldKind::Boolean};
     wc::db::Field dsEuda_nu_contare_avz_c{dsEu, "da_nu_contare_avz_c", FieldKind::Boolean};
     wc::db::Field dsEuda_nu_contare_nirad{dsEu, "da_nu_contare_nirad", FieldKind::Boolean};
-    wc::db::Field dsEuda_nu_autoinchidere_cmd_client{dsEu, "da_nu_autoinchidere_cmd_client", FieldKind::Boolean};
+    wc::db::Field dsEuda_nu_autoinchidere_cmd_client{dsEu, "da_nu_autoinchidere_cmd_client",
+                                                     FieldKind::Boolean};
     wc::db::Field dsEuda_nu_autoinchidere_cmd_furn{dsEu, "da_nu_autoinchidere_cmd_furn", FieldKind::Boolean};
     wc::db::Field dsEuda_nu_institutie_publica{dsEu, "da_nu_institutie_publica", FieldKind::Boolean};
     wc::db::Field dsEuda_nu_balanta_pe_subunitati{dsEu, "da_nu_balanta_pe_subunitati", FieldKind::Boolean};
@@ -190,7 +203,8 @@ public:
     wc::db::Field dsEuda_nu_turism_in_comision{dsEu, "da_nu_turism_in_comision", FieldKind::Boolean};
     wc::db::Field dsEuda_nu_confirmare_comanda{dsEu, "da_nu_confirmare_comanda", FieldKind::Boolean};
     wc::db::Field dsEuda_nu_micro_intreprindere{dsEu, "da_nu_micro_intreprindere", FieldKind::Boolean};
-    wc::db::Field dsEuda_nu_tva_nededus_cont_separat{dsEu, "da_nu_tva_nededus_cont_separat", FieldKind::Boolean};
+    wc::db::Field dsEuda_nu_tva_nededus_cont_separat{dsEu, "da_nu_tva_nededus_cont_separat",
+                                                     FieldKind::Boolean};
     wc::db::Field dsEureg_comert_data{dsEu, "reg_comert_data", FieldKind::Date};
     wc::db::Field dsEureg_comert_data_suc{dsEu, "reg_comert_data_suc", FieldKind::Date};
     wc::db::Field dsEudata_incep_activitate{dsEu, "data_incep_activitate", FieldKind::Date};
@@ -219,13 +233,14 @@ public:
 
     // The order log grid's styles, made for 96 dots per inch, and the sheet built from them.
     struct TcxStyleRepository {
-        wc::grid::Style cxStyle1, cxStyle2, cxStyle3, cxStyle4, cxStyle5, cxStyle6, cxStyle7, cxStyle8, cxStyle9,
-            cxStyle10, cxStyle11, cxStyle12, cxStyle13, cxStyle14;
+        wc::grid::Style cxStyle1, cxStyle2, cxStyle3, cxStyle4, cxStyle5, cxStyle6, cxStyle7, cxStyle8,
+            cxStyle9, cxStyle10, cxStyle11, cxStyle12, cxStyle13, cxStyle14;
     } cxStyleRepository1;
     wc::grid::TableViewStyleSheet GridTableViewStyleSheetDevExpress;
 
     wc::db::Query dsAplicatieMobEmitent{QStringLiteral("dsAplicatieMobEmitent")};
-    wc::db::Field dsAplicatieMobEmitentaplicatie_mob{dsAplicatieMobEmitent, "aplicatie_mob", FieldKind::ShortText, 100};
+    wc::db::Field dsAplicatieMobEmitentaplicatie_mob{dsAplicatieMobEmitent, "aplicatie_mob",
+                                                     FieldKind::ShortText, 100};
     wc::db::Field dsAplicatieMobEmitentemitent{dsAplicatieMobEmitent, "emitent", FieldKind::ShortText, 100};
     wc::db::Field dsAplicatieMobEmitentrol{dsAplicatieMobEmitent, "rol", FieldKind::LongText};
 

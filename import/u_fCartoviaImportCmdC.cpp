@@ -1,10 +1,10 @@
 #include "import/u_fCartoviaImportCmdC.h"
 
-#include "ui/Application.h"
 #include "context/u_dmCon.h"
 #include "core/Failure.h"
 #include "core/Idle.h"
 #include "shop/u_fProc_Cartovia.h"
+#include "ui/Application.h"
 #include "ui/ButtonFace.h"
 
 #include <QScrollBar>

@@ -1,10 +1,10 @@
 #include "login/u_frmLogin.h"
 
-#include "ui/Application.h"
 #include "context/u_dmCon.h"
 #include "core/Failure.h"
 #include "login/SignInRules.h"
 #include "memtable/AppDataFolder.h"
+#include "ui/Application.h"
 #include "ui/ButtonFace.h"
 
 #include <QFileInfo>

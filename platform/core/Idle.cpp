@@ -10,7 +10,9 @@ std::function<void()>& hookSlot() {
 }
 } // namespace
 
-void setIdleHook(std::function<void()> hook) { hookSlot() = std::move(hook); }
+void setIdleHook(std::function<void()> hook) {
+    hookSlot() = std::move(hook);
+}
 
 void idle() {
     if (auto& hook = hookSlot())

@@ -2,6 +2,7 @@
 
 namespace wc::db {
 
-DbError::DbError(QString message, QString sqlState) : Failure(std::move(message)), sqlState_(std::move(sqlState)) {}
+DbError::DbError(QString message, QString sqlState)
+    : Failure(std::move(message)), sqlState_(std::move(sqlState)) {}
 
 } // namespace wc::db

@@ -78,7 +78,9 @@ const char* Field::raw() const {
     return query_.rawValue(query_.current_, column_);
 }
 
-bool Field::isNull() const { return raw() == nullptr; }
+bool Field::isNull() const {
+    return raw() == nullptr;
+}
 
 QString Field::asString() const {
     const char* v = raw();
@@ -89,7 +91,9 @@ QString Field::asString() const {
     return QString::fromUtf8(v);
 }
 
-int Field::asInteger() const { return int(asLargeInt()); }
+int Field::asInteger() const {
+    return int(asLargeInt());
+}
 
 qint64 Field::asLargeInt() const {
     const char* v = raw();
@@ -146,8 +150,12 @@ void Field::setAsString(const QString& value) {
         query_.setEditValue(column_, value.toUtf8());
 }
 
-void Field::setAsLargeInt(qint64 value) { query_.setEditValue(column_, QByteArray::number(value)); }
+void Field::setAsLargeInt(qint64 value) {
+    query_.setEditValue(column_, QByteArray::number(value));
+}
 
-void Field::clear() { query_.setEditValue(column_, std::nullopt); }
+void Field::clear() {
+    query_.setEditValue(column_, std::nullopt);
+}
 
 } // namespace wc::db

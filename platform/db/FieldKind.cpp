@@ -112,6 +112,8 @@ ParamType paramTypeFor(FieldKind kind) {
     return ParamType::Unknown;
 }
 
-bool isTextKind(FieldKind kind) { return kind == FieldKind::ShortText || kind == FieldKind::LongText; }
+bool isTextKind(FieldKind kind) {
+    return kind == FieldKind::ShortText || kind == FieldKind::LongText;
+}
 
 } // namespace wc::db

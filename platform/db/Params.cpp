@@ -27,8 +27,12 @@ unsigned typeOid(ParamType type) {
     return 0;
 }
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+bool isIdentStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isIdentPart(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
 
 // Index just past a quoted run starting at i (quote char q, doubled quote escapes it).
 qsizetype skipQuoted(const QString& s, qsizetype i, QChar q) {
@@ -63,12 +67,24 @@ void Param::set(ParamType type, QString text) {
     text_ = std::move(text);
 }
 
-void Param::setAsString(const QString& value) { set(ParamType::Text, value); }
-void Param::setAsInteger(int value) { set(ParamType::Integer, QString::number(value)); }
-void Param::setAsLargeInt(qint64 value) { set(ParamType::LargeInt, QString::number(value)); }
-void Param::setAsBoolean(bool value) { set(ParamType::Boolean, value ? "true" : "false"); }
-void Param::setAsFloat(double value) { set(ParamType::Float, QString::number(value, 'g', 17)); }
-void Param::setAsDate(const QDate& value) { set(ParamType::Date, value.toString(Qt::ISODate)); }
+void Param::setAsString(const QString& value) {
+    set(ParamType::Text, value);
+}
+void Param::setAsInteger(int value) {
+    set(ParamType::Integer, QString::number(value));
+}
+void Param::setAsLargeInt(qint64 value) {
+    set(ParamType::LargeInt, QString::number(value));
+}
+void Param::setAsBoolean(bool value) {
+    set(ParamType::Boolean, value ? "true" : "false");
+}
+void Param::setAsFloat(double value) {
+    set(ParamType::Float, QString::number(value, 'g', 17));
+}
+void Param::setAsDate(const QDate& value) {
+    set(ParamType::Date, value.toString(Qt::ISODate));
+}
 void Param::setAsDateTime(const QDateTime& value) {
     set(ParamType::DateTime, value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
 }
@@ -84,7 +100,9 @@ void Param::clear() {
     text_.clear();
 }
 
-WireParam Param::wire() const { return {typeOid(type_), null_, null_ ? QByteArray() : text_.toUtf8()}; }
+WireParam Param::wire() const {
+    return {typeOid(type_), null_, null_ ? QByteArray() : text_.toUtf8()};
+}
 
 ParsedSql parseSql(const QString& sql) {
     ParsedSql parsed;

@@ -18,7 +18,9 @@ QByteArray quoteIdent(const char* name) {
     return quoted + '"';
 }
 
-WireParam oidParam(unsigned value) { return {26u /* oid */, false, QByteArray::number(value)}; }
+WireParam oidParam(unsigned value) {
+    return {26u /* oid */, false, QByteArray::number(value)};
+}
 
 bool isUnboundedText(const PGresult* result, int column) {
     const unsigned type = PQftype(result, column);
@@ -36,22 +38,23 @@ TableKey loadTableKey(Connection& connection, const PGresult* result, int change
                           .arg(QString::fromUtf8(PQfname(result, changedColumn))));
     const std::vector<WireParam> table{oidParam(key.tableOid)};
 
-    PgResultHandle name = connection.execute(
-        "select n.nspname, c.relname from pg_catalog.pg_class c "
-        "join pg_catalog.pg_namespace n on n.oid = c.relnamespace where c.oid = $1",
-        table);
+    PgResultHandle name =
+        connection.execute("select n.nspname, c.relname from pg_catalog.pg_class c "
+                           "join pg_catalog.pg_namespace n on n.oid = c.relnamespace where c.oid = $1",
+                           table);
     if (PQntuples(name.get()) != 1)
         throw Failure(QStringLiteral("The table of column '%1' was not found")
                           .arg(QString::fromUtf8(PQfname(result, changedColumn))));
-    key.qualifiedName = quoteIdent(PQgetvalue(name.get(), 0, 0)) + '.' + quoteIdent(PQgetvalue(name.get(), 0, 1));
+    key.qualifiedName =
+        quoteIdent(PQgetvalue(name.get(), 0, 0)) + '.' + quoteIdent(PQgetvalue(name.get(), 0, 1));
 
-    PgResultHandle attributes = connection.execute(
-        "select attnum, attname from pg_catalog.pg_attribute "
-        "where attrelid = $1 and attnum > 0 and not attisdropped",
-        table);
+    PgResultHandle attributes = connection.execute("select attnum, attname from pg_catalog.pg_attribute "
+                                                   "where attrelid = $1 and attnum > 0 and not attisdropped",
+                                                   table);
     std::map<int, QByteArray> attributeNames;
     for (int r = 0; r < PQntuples(attributes.get()); ++r)
-        attributeNames[atoi(PQgetvalue(attributes.get(), r, 0))] = quoteIdent(PQgetvalue(attributes.get(), r, 1));
+        attributeNames[atoi(PQgetvalue(attributes.get(), r, 0))] =
+            quoteIdent(PQgetvalue(attributes.get(), r, 1));
     std::map<int, int> columnOfAttribute;
     for (int c = 0; c < PQnfields(result); ++c) {
         if (PQftable(result, c) == key.tableOid && attributeNames.count(PQftablecol(result, c))) {
@@ -60,13 +63,13 @@ TableKey loadTableKey(Connection& connection, const PGresult* result, int change
         }
     }
 
-    PgResultHandle indexes = connection.execute(
-        "select i.indkey::text from pg_catalog.pg_index i "
-        "join pg_catalog.pg_class ic on ic.oid = i.indexrelid "
-        "where i.indrelid = $1 and (i.indisprimary or i.indisunique) "
-        "and i.indpred is null and i.indexprs is null "
-        "order by i.indisprimary desc, ic.relname collate \"C\" limit 1",
-        table);
+    PgResultHandle indexes =
+        connection.execute("select i.indkey::text from pg_catalog.pg_index i "
+                           "join pg_catalog.pg_class ic on ic.oid = i.indexrelid "
+                           "where i.indrelid = $1 and (i.indisprimary or i.indisunique) "
+                           "and i.indpred is null and i.indexprs is null "
+                           "order by i.indisprimary desc, ic.relname collate \"C\" limit 1",
+                           table);
     if (PQntuples(indexes.get()) == 1) {
         for (const QByteArray& attnum : QByteArray(PQgetvalue(indexes.get(), 0, 0)).split(' ')) {
             const auto found = columnOfAttribute.find(attnum.toInt());
@@ -80,7 +83,8 @@ TableKey loadTableKey(Connection& connection, const PGresult* result, int change
                 key.whereColumns.push_back(column);
     }
     if (key.whereColumns.empty())
-        throw Failure(QStringLiteral("No column identifies the rows of %1").arg(QString::fromUtf8(key.qualifiedName)));
+        throw Failure(
+            QStringLiteral("No column identifies the rows of %1").arg(QString::fromUtf8(key.qualifiedName)));
     return key;
 }
 
@@ -97,8 +101,9 @@ int updateRow(Connection& connection, const PGresult* result, const TableKey& ke
     for (const auto& [column, value] : changes) {
         const auto name = key.columnNames.find(column);
         if (name == key.columnNames.end())
-            throw Failure(QStringLiteral("Column '%1' cannot be updated: it does not belong to %2")
-                              .arg(QString::fromUtf8(PQfname(result, column)), QString::fromUtf8(key.qualifiedName)));
+            throw Failure(
+                QStringLiteral("Column '%1' cannot be updated: it does not belong to %2")
+                    .arg(QString::fromUtf8(PQfname(result, column)), QString::fromUtf8(key.qualifiedName)));
         sql += (firstSet ? "" : ", ") + name->second + " = " + addParam(column, value);
         firstSet = false;
     }

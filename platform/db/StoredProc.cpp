@@ -11,7 +11,9 @@ void StoredProc::setSql(const QString& sql) {
     params_.reset(parsed_.names);
 }
 
-void StoredProc::declareParam(const QString& name, ParamType type) { params_.byName(name).setDataType(type); }
+void StoredProc::declareParam(const QString& name, ParamType type) {
+    params_.byName(name).setDataType(type);
+}
 
 void StoredProc::execute() {
     if (!connection_)

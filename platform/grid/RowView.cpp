@@ -7,8 +7,8 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QToolTip>
 #include <QTextLayout>
+#include <QToolTip>
 
 namespace wc::grid {
 

@@ -1,7 +1,7 @@
 #include "ui/Application.h"
 
-#include "ui/ErrorBox.h"
 #include "core/Failure.h"
+#include "ui/ErrorBox.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "ui/Application.h"
 #include "app/u_fMenuCartovia.h"
 #include "app/wCartovia.h"
 #include "context/u_dmCon.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
-#include "support/ShownText.h"
 #include "support/Ink.h"
+#include "support/ShownText.h"
+#include "ui/Application.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

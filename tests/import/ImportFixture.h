@@ -37,7 +37,6 @@ language plpgsql as $$ begin
     delete from log_cartovia where nume_site = pnumesite and id_doc_site = piddocsite;
 end $$;)";
 
-
 // The import window on a throwaway ERP database.
 class ImportFixture : public ProgramFixture {
 protected:

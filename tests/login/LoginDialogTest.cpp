@@ -236,8 +236,8 @@ TEST_F(LoginDialog, firstLoginOfANewAccountCreatesItsSettingsFolder) {
     EXPECT_EQ(takeError(), "<none>");
     EXPECT_TRUE(signedIn());
     EXPECT_TRUE(QFile::exists(folder + "/ZelPelti.json"));
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     for (const QString& created : {configHome.filePath("new"), folder}) {
         const QFile::Permissions permissions = QFileInfo(created).permissions();
         EXPECT_TRUE(permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/Application.h"
 #include "app/wCartovia.h"
 #include "context/u_dmCon.h"
 #include "login/u_frmLogin.h"
 #include "support/DbConnect.h"
 #include "support/TestDatabase.h"
+#include "ui/Application.h"
 
 #include <QKeyEvent>
 #include <QTemporaryDir>

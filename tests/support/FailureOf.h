@@ -7,8 +7,7 @@
 namespace wc::test {
 
 // The message of the failure that a call raises, or "<none>".
-template <class F>
-QString failureOf(F&& call) {
+template <class F> QString failureOf(F&& call) {
     try {
         call();
     } catch (const wc::Failure& failure) {

@@ -2,11 +2,11 @@
 
 // For tests that link the system library: the program's long-lived objects with the ERP
 // connection routed to a throwaway database; failures shown by the error display are collected.
-#include "ui/Application.h"
 #include "app/wCartovia.h"
 #include "context/u_dmCon.h"
 #include "support/DbConnect.h"
 #include "support/TestDatabase.h"
+#include "ui/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ inline QStringList erpSchemaFiles() {
 
 class ProgramFixture : public ::testing::Test {
 protected:
-    explicit ProgramFixture(const QStringList& schemaFiles = erpSchemaFiles()) : database(plainServer(), schemaFiles) {}
+    explicit ProgramFixture(const QStringList& schemaFiles = erpSchemaFiles())
+        : database(plainServer(), schemaFiles) {}
 
     void SetUp() override {
         app::createApplicationObjects();

@@ -1,7 +1,7 @@
 #include "support/TestDatabase.h"
 
-#include <QFile>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -40,8 +40,8 @@ Conn connect(const ServerAddress& server, const QString& database) {
     const QByteArray password = server.password.toUtf8();
     const QByteArray db = database.toUtf8();
     const char* keys[] = {"host", "port", "user", "password", "dbname", "sslmode", nullptr};
-    const char* values[] = {"127.0.0.1", port.constData(), "zel", password.constData(), db.constData(),
-                            "prefer", nullptr};
+    const char* values[] = {"127.0.0.1",    port.constData(), "zel",  password.constData(),
+                            db.constData(), "prefer",         nullptr};
     Conn conn(PQconnectdbParams(keys, values, 0), &PQfinish);
     if (PQstatus(conn.get()) != CONNECTION_OK)
         throw std::runtime_error(std::string("test connection failed: ") + PQerrorMessage(conn.get()));
@@ -57,10 +57,16 @@ void run(pg_conn* conn, const QString& sql) {
 
 } // namespace
 
-ServerAddress tlsServer() { return server("tls"); }
-ServerAddress plainServer() { return server("plain"); }
+ServerAddress tlsServer() {
+    return server("tls");
+}
+ServerAddress plainServer() {
+    return server("plain");
+}
 
-QString sourcePath(const QString& relative) { return QStringLiteral(WC_SOURCE_DIR "/") + relative; }
+QString sourcePath(const QString& relative) {
+    return QStringLiteral(WC_SOURCE_DIR "/") + relative;
+}
 
 TestDatabase::TestDatabase(const ServerAddress& server, const QStringList& sqlFiles)
     : server_(server), name_("t_" + QUuid::createUuid().toString(QUuid::Id128).left(16)),
@@ -84,7 +90,9 @@ TestDatabase::~TestDatabase() {
     }
 }
 
-void TestDatabase::exec(const QString& sql) { run(conn_.get(), sql); }
+void TestDatabase::exec(const QString& sql) {
+    run(conn_.get(), sql);
+}
 
 void TestDatabase::execFile(const QString& path) {
     QFile file(path);
@@ -95,7 +103,7 @@ void TestDatabase::execFile(const QString& path) {
 
 QString TestDatabase::scalar(const QString& sql) {
     std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(conn_.get(), sql.toUtf8().constData()),
-                                                           &PQclear);
+                                                          &PQclear);
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
         throw std::runtime_error(std::string("test query failed: ") + PQerrorMessage(conn_.get()));
     if (PQntuples(result.get()) == 0)

@@ -46,7 +46,8 @@ TEST(Connection, wrongPasswordFailsWithLibpqTextOnceAndStaysClosed) {
     pointAt(connection, database, db::SslMode::Prefer);
     connection.setPassword(QStringLiteral("wrong"));
     const QString message = failureOf([&] { connection.open(); });
-    EXPECT_TRUE(message.contains(QStringLiteral("password authentication failed for user \"zel\""))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("password authentication failed for user \"zel\"")))
+        << message.toStdString();
     // prefer retries without TLS and libpq repeats the line; it is shown once
     EXPECT_EQ(message.count(QStringLiteral("password authentication failed")), 1) << message.toStdString();
     EXPECT_FALSE(connection.isConnected());
@@ -66,13 +67,16 @@ TEST(Connection, closedPortFailsAndStaysClosed) {
 TEST(Connection, unknownHostFailsClearly) {
     db::Connection connection;
     connection.setServer(QStringLiteral("no-such-host.invalid"));
-    EXPECT_TRUE(failureOf([&] { connection.open(); }).startsWith("could not translate host name \"no-such-host.invalid\""));
+    EXPECT_TRUE(failureOf([&] {
+                    connection.open();
+                }).startsWith("could not translate host name \"no-such-host.invalid\""));
 }
 
 TEST(Connection, disconnectedModeHoldsNoConnectionBetweenOperations) {
     TestDatabase database(tlsServer());
-    database.exec("create table t (id integer primary key, name varchar(20)); insert into t values (1, 'a'), (2, 'b');"
-                  "create function touch(p integer) returns integer language sql as 'select p';");
+    database.exec(
+        "create table t (id integer primary key, name varchar(20)); insert into t values (1, 'a'), (2, 'b');"
+        "create function touch(p integer) returns integer language sql as 'select p';");
     db::Connection connection;
     pointAt(connection, database);
     connection.setDisconnectedMode(true);
@@ -142,7 +146,8 @@ TEST(Connection, sslModeChangesOnlyWhileClosed) {
 
 TEST(Connection, serverErrorsCarryTextAndSqlState) {
     TestDatabase database(plainServer());
-    database.exec("create function fail(p text) returns void language plpgsql as $$ begin raise exception 'Articol inexistent: %', p; end $$;");
+    database.exec("create function fail(p text) returns void language plpgsql as $$ begin raise exception "
+                  "'Articol inexistent: %', p; end $$;");
     db::Connection connection;
     pointAt(connection, database);
     db::StoredProc call(QStringLiteral("fail"));

@@ -1,5 +1,5 @@
-#include "core/Failure.h"
 #include "db/Params.h"
+#include "core/Failure.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,14 @@ TEST_P(SqlParsing, rewritesOnlyRealParameters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SqlParsing,
-    ::testing::Values(ParseCase{"select * from f(:pnumesite, :pjson)", "select * from f($1, $2)", "pnumesite,pjson"},
-                      ParseCase{"select :a::text, :A", "select $1::text, $1", "a"},
-                      ParseCase{"select ':x', \":y\", 1 -- :z\n/* :w */", "select ':x', \":y\", 1 -- :z\n/* :w */", ""},
-                      ParseCase{"select 'it''s :x' || :y", "select 'it''s :x' || $1", "y"},
-                      ParseCase{"select $q$ :x $q$, $1, a[1:2]", "select $q$ :x $q$, $1, a[1:2]", ""},
-                      ParseCase{"where nume_site   = :nume_site \n  and id_doc_site = :id_doc_site",
-                                "where nume_site   = $1 \n  and id_doc_site = $2", "nume_site,id_doc_site"}));
+    ::testing::Values(
+        ParseCase{"select * from f(:pnumesite, :pjson)", "select * from f($1, $2)", "pnumesite,pjson"},
+        ParseCase{"select :a::text, :A", "select $1::text, $1", "a"},
+        ParseCase{"select ':x', \":y\", 1 -- :z\n/* :w */", "select ':x', \":y\", 1 -- :z\n/* :w */", ""},
+        ParseCase{"select 'it''s :x' || :y", "select 'it''s :x' || $1", "y"},
+        ParseCase{"select $q$ :x $q$, $1, a[1:2]", "select $q$ :x $q$, $1, a[1:2]", ""},
+        ParseCase{"where nume_site   = :nume_site \n  and id_doc_site = :id_doc_site",
+                  "where nume_site   = $1 \n  and id_doc_site = $2", "nume_site,id_doc_site"}));
 
 TEST(Params, keepValuesOfNamesThatRemainAfterNewStatement) {
     Params params;

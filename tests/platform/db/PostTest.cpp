@@ -46,7 +46,8 @@ TEST_P(PostWhere, findsTheRowByTheRightColumns) {
         EXPECT_EQ(query.state(), db::Query::State::Browse);
         EXPECT_EQ(error.asString(), "new error");
     } else {
-        EXPECT_EQ(failureOf([&] { query.post(); }), QStringLiteral("Update failed. Found %1 records").arg(c.expectedTouched));
+        EXPECT_EQ(failureOf([&] { query.post(); }),
+                  QStringLiteral("Update failed. Found %1 records").arg(c.expectedTouched));
         EXPECT_EQ(query.state(), db::Query::State::Edit);
     }
     EXPECT_FALSE(connection.isConnected());
@@ -54,39 +55,45 @@ TEST_P(PostWhere, findsTheRowByTheRightColumns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PostWhere,
-    ::testing::Values(
-        KeyCase{"primaryKeyIgnoresOtherColumns",
-                "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json text, err_la_import text, "
-                "version integer, primary key (nume_site, id_doc_site))",
-                "update log set version = 2", 1},
-        KeyCase{"firstUniqueIndexByName",
-                "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json text, err_la_import text, "
-                "version integer); create unique index b_by_version on log (version);"
-                "create unique index a_by_order on log (nume_site, id_doc_site);",
-                "update log set version = 2", 1},
-        KeyCase{"uniqueIndexColumnChanged",
-                "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json text, err_la_import text, "
-                "version integer); create unique index a_by_version on log (version);",
-                "update log set version = 2", 0},
-        KeyCase{"noKeyUsesBoundedColumns",
-                "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json text, err_la_import text, "
-                "version integer)",
-                "update log set version = 2", 0},
-        KeyCase{"noKeyIgnoresUnboundedText",
-                "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json text, err_la_import text, "
-                "version integer)",
-                "update log set cmd_c_json = 'changed'", 1},
-        KeyCase{"rowDeleted",
-                "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json text, err_la_import text, "
-                "version integer, primary key (nume_site, id_doc_site))",
-                "delete from log", 0}),
+    ::testing::Values(KeyCase{"primaryKeyIgnoresOtherColumns",
+                              "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json "
+                              "text, err_la_import text, "
+                              "version integer, primary key (nume_site, id_doc_site))",
+                              "update log set version = 2", 1},
+                      KeyCase{"firstUniqueIndexByName",
+                              "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json "
+                              "text, err_la_import text, "
+                              "version integer); create unique index b_by_version on log (version);"
+                              "create unique index a_by_order on log (nume_site, id_doc_site);",
+                              "update log set version = 2", 1},
+                      KeyCase{"uniqueIndexColumnChanged",
+                              "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json "
+                              "text, err_la_import text, "
+                              "version integer); create unique index a_by_version on log (version);",
+                              "update log set version = 2", 0},
+                      KeyCase{"noKeyUsesBoundedColumns",
+                              "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json "
+                              "text, err_la_import text, "
+                              "version integer)",
+                              "update log set version = 2", 0},
+                      KeyCase{"noKeyIgnoresUnboundedText",
+                              "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json "
+                              "text, err_la_import text, "
+                              "version integer)",
+                              "update log set cmd_c_json = 'changed'", 1},
+                      KeyCase{"rowDeleted",
+                              "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json "
+                              "text, err_la_import text, "
+                              "version integer, primary key (nume_site, id_doc_site))",
+                              "delete from log", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Post, setsOnlyChangedColumnsAndStoresEmptyTextAsNull) {
     TestDatabase database(plainServer());
-    database.exec("create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json text, err_la_import text, "
-                  "primary key (nume_site, id_doc_site));"
-                  "insert into log values ('shop', 7, 'json', 'old error')");
+    database.exec(
+        "create table log (nume_site varchar(100), id_doc_site bigint, cmd_c_json text, err_la_import text, "
+        "primary key (nume_site, id_doc_site));"
+        "insert into log values ('shop', 7, 'json', 'old error')");
     db::Connection connection;
     pointAt(connection, database);
     db::Query query(QStringLiteral("q"));

@@ -22,16 +22,16 @@ TEST_P(Title, followsTheExecutableName) {
     EXPECT_EQ(deriveTitle(QString::fromUtf8(c.path), QLatin1Char(c.separator)), QString::fromUtf8(c.title));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, Title,
-    ::testing::Values(TitleCase{"C:\\Program Files\\Zel\\wCartovia.exe", '\\', "wcartovia"},
-                      TitleCase{"C:\\Zel\\WCARTOVIA.EXE", '\\', "Wcartovia"},
-                      TitleCase{"C:\\Zel\\wCartovia.test.exe", '\\', "wcartovia"},
-                      TitleCase{"C:\\Zel\\WCartovia", '\\', "Wcartovia"},
-                      TitleCase{"C:\\my.dir\\Tool", '\\', "Tool"},
-                      TitleCase{"/opt/zel/bin/wCartovia", '/', "wcartovia"},
-                      TitleCase{"/opt/zel.d/ŞCARTOVIA", '/', "Şcartovia"},
-                      TitleCase{"wCartovia", '/', "wcartovia"}));
+INSTANTIATE_TEST_SUITE_P(Names, Title,
+                         ::testing::Values(TitleCase{"C:\\Program Files\\Zel\\wCartovia.exe", '\\',
+                                                     "wcartovia"},
+                                           TitleCase{"C:\\Zel\\WCARTOVIA.EXE", '\\', "Wcartovia"},
+                                           TitleCase{"C:\\Zel\\wCartovia.test.exe", '\\', "wcartovia"},
+                                           TitleCase{"C:\\Zel\\WCartovia", '\\', "Wcartovia"},
+                                           TitleCase{"C:\\my.dir\\Tool", '\\', "Tool"},
+                                           TitleCase{"/opt/zel/bin/wCartovia", '/', "wcartovia"},
+                                           TitleCase{"/opt/zel.d/ŞCARTOVIA", '/', "Şcartovia"},
+                                           TitleCase{"wCartovia", '/', "wcartovia"}));
 
 struct StopCase {
     const char* text;
@@ -76,7 +76,8 @@ TEST(FailureText, joinsTheChainWhenTheInnermostIsEmpty) {
 }
 
 TEST(FailureText, plainFailureAndQuietAbort) {
-    EXPECT_EQ(failureText(std::make_exception_ptr(wc::Failure("Companie inexistenta"))), "Companie inexistenta.");
+    EXPECT_EQ(failureText(std::make_exception_ptr(wc::Failure("Companie inexistenta"))),
+              "Companie inexistenta.");
     EXPECT_EQ(failureText(std::make_exception_ptr(std::runtime_error("boom"))), "boom.");
     EXPECT_TRUE(isQuietAbort(std::make_exception_ptr(wc::Abort())));
 }

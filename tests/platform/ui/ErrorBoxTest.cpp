@@ -1,8 +1,8 @@
 // The error box as the operator sees it: the real modal box, read while it is up.
 #include "ui/ErrorBox.h"
-#include "ui/Application.h"
 #include "core/Failure.h"
 #include "support/ShownText.h"
+#include "ui/Application.h"
 
 #include <QAbstractButton>
 #include <QApplication>
