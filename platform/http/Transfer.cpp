@@ -69,6 +69,8 @@ Transfer::Transfer(Timeouts timeouts, const char* userAgent) {
     curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // No proxy is set here, so libcurl takes the standard proxy variables (https_proxy,
+    // no_proxy, ...): a desktop program behind a company proxy reaches the shop that way.
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connect.count()));
