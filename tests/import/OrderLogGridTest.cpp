@@ -3,6 +3,7 @@
 #include "grid/GridModel.h"
 #include "grid/RowView.h"
 #include "support/QtPrint.h"
+#include "support/RegionalFormat.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -111,23 +112,11 @@ TEST_F(OrderLogGrid, paintsWithTheDataModuleStyleSheet) {
 TEST_F(OrderLogGrid, captionsFitTheirColumnsAtTheDesignWidths) {
     const double scale = view().logicalDpiX() / 96.0;
     for (int column = 0; column < shown().columnCount(); ++column) {
-        const auto& spec = shown().columnSpec(column);
-        ASSERT_EQ(view().filterHeader()->sectionSize(column), qRound(spec.widthAt96dpi * scale));
-        EXPECT_EQ(view().filterHeader()->shownCaption(column), spec.fieldName);
+        const auto& design = shown().columnSpec(column);
+        ASSERT_EQ(view().filterHeader()->sectionSize(column), qRound(design.widthAt96dpi * scale));
+        EXPECT_EQ(view().filterHeader()->shownCaption(column), design.fieldName);
     }
 }
-
-// The operators' regional format, for the length of a test.
-class RegionalFormat {
-public:
-    explicit RegionalFormat(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~RegionalFormat() { QLocale::setDefault(previous_); }
-    RegionalFormat(const RegionalFormat&) = delete;
-    RegionalFormat& operator=(const RegionalFormat&) = delete;
-
-private:
-    QLocale previous_;
-};
 
 TEST_F(OrderLogGrid, dataLogShowsDateAndTimeWhole) {
     const RegionalFormat romanian(QLocale(QLocale::Romanian, QLocale::Romania));

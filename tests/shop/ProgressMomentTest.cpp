@@ -2,22 +2,11 @@
 // exactly midnight.
 #include "shop/ProgressMoment.h"
 #include "ShopFixture.h"
+#include "support/RegionalFormat.h"
 
 using namespace wc::test;
 
 namespace {
-
-// Sets a regional format for one test and restores the previous one.
-class RegionalFormat {
-public:
-    explicit RegionalFormat(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~RegionalFormat() { QLocale::setDefault(previous_); }
-    RegionalFormat(const RegionalFormat&) = delete;
-    RegionalFormat& operator=(const RegionalFormat&) = delete;
-
-private:
-    QLocale previous_;
-};
 
 const QDate kDay(2026, 3, 5);
 
