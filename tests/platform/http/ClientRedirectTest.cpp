@@ -38,7 +38,8 @@ TEST_F(ClientTest, returnsRedirectWithoutUsableLocationAsFinal) {
         {305, {{"Location", "/api/next"}}},
     };
     for (const auto& c : cases) {
-        Reply reply = Reply::withStatus(c.status, "Moved", "moved");
+        // A 304 has no body by definition: bytes after its head would be read as the next answer.
+        Reply reply = Reply::withStatus(c.status, "Moved", c.status == 304 ? "" : "moved");
         reply.headers += c.headers;
         server.enqueue(reply);
         const qsizetype before = server.requests().size();
