@@ -24,4 +24,10 @@ for n in "${rows[@]}"; do
 done
 echo "== bench_shop_fetch"
 "$(find "$build/bench" -type f -name bench_shop_fetch -perm -u+x)"
+# Start-up on a display server, as the operator starts the program, and on the offscreen
+# platform, which leaves the program's own work alone in the figure.
+echo "== bench_startup"
+startup=$(find "$build/bench" -type f -name bench_startup -perm -u+x)
+if [ -n "${DISPLAY:-}" ]; then "$startup"; else xvfb-run -a "$startup"; fi
+QT_QPA_PLATFORM=offscreen "$startup"
 echo "== machine: load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
