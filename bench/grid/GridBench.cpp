@@ -1,18 +1,20 @@
 // The grid's filter and sort beside Qt's stock QSortFilterProxyModel over the same order-log
-// rows: a stock proxy with a plain case-insensitive prefix test (the fairest baseline) and one
-// with a case-insensitive regular expression. Cold figures are taken right after a re-read,
-// as the operator meets them after "Cauta"; warm ones after the same column was used already.
+// rows, read from the database into the data-access layer's query and shown through its data
+// source, as the import window shows them: a stock proxy with a plain case-insensitive prefix
+// test (the fairest baseline) and one with a case-insensitive regular expression. Cold figures
+// are taken right after a re-read of the query, as the operator meets them after "Cauta"; warm
+// ones after the same column was used already. Every side has a query of its own.
 // usage: grid_bench [rows]   (default 100000)
 #include "LogModel.h"
 #include "common/Sides.h"
+#include "db/DataSource.h"
 #include "grid/GridModel.h"
+#include "support/DbConnect.h"
+#include "support/TestDatabase.h"
 
-#include <QAbstractTableModel>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
-#include <array>
 #include <cstdio>
 
 namespace {
@@ -20,81 +22,67 @@ namespace {
 using wc::bench::Comparison;
 using wc::grid::FilterCondition;
 using wc::grid::GridModel;
+using namespace wc::test;
 
 const auto& kFields = wc::grid::test::kLogFields;
 constexpr int kNumeSite = 0;
 constexpr int kZelPartener = 10;
 
-// The order log as the data-access layer hands it over: values made from the stored row at
-// every read, as DataSource makes them from the query's raw text. Nothing is held, so every
-// side gets a source of its own at no cost.
-class LogTable : public QAbstractTableModel {
+// The order log's columns with a spread of values: shop and partner names with diacritics, a
+// few error texts, NULLs where the log has them.
+void fill(TestDatabase& database, int rows) {
+    database.exec(
+        QStringLiteral(
+            "create table grid_log as "
+            "with s as (select r, ((r::bigint * 2654435761) %% 4294967296) >> 8 as n "
+            "           from generate_series(0, %1 - 1) r) "
+            "select (array['Magazinul Casei', 'Bricolaj Online', 'eMag Marketplace', 'Florăria Ana', "
+            "              'Librăria Cărturești', 'Pet Shop Azorel', 'Sport Vision', 'Electro Plus', "
+            "              'Mobila Bună', 'Ceasuri & Co'])[1 + n %% 10]::varchar(100) as nume_site, "
+            "       7000000000 + r * 7 + n %% 7 as id_doc_site, "
+            "       timestamp '2023-01-01' + r * interval '5 minutes' as data_log, "
+            "       date '2023-01-01' + r / 200 as date_created, "
+            "       (case when r %% 3 <> 0 then 'CMC' else 'CMW' end)::varchar(7) as zel_serie_cmd_c, "
+            "       'R' || n %% 100000 || '-' || r %% 97 as nr_doc_site, "
+            "       case n / 7 %% 6 when 3 then 'Partenerul nu există în ZEL' "
+            "                       when 4 then 'Articol inexistent: SKU-' || n %% 100000 "
+            "                       when 5 then E'Stoc insuficient\\npentru articolul ' || n %% 100000 "
+            "       end as err_la_import, "
+            "       case when r %% 2 = 0 then date '2023-01-01' + r / 150 end as zel_data_doc, "
+            "       'CMDC'::varchar(7) as zel_tip_doc, "
+            "       case when r %% 2 = 0 then (200000 + r)::text end::varchar(15) as zel_nr_doc, "
+            "       ((array['SC Alfa Trading SRL', 'Ionescu Maria', 'Popescu Andrei PFA', "
+            "               'Beta Distribuție SA', 'Georgescu Elena', 'Delta Construct SRL', "
+            "               'Mureșan Vlad', 'Omega Logistic SRL'])[1 + n / 3 %% 8] || ' ' || n %% 500) "
+            "           ::varchar(100) as zel_partener "
+            "from s")
+            .arg(rows)
+            .replace(QStringLiteral("%%"), QStringLiteral("%")));
+    database.exec(QStringLiteral("analyze grid_log"));
+}
+
+// The order log as the import window holds it: all rows in a query of the data-access layer,
+// shown through its data source.
+class LogTable {
 public:
-    explicit LogTable(int rows) : rows_(rows) {}
-
-    // A re-read of the order log as DataSource announces it.
-    void reRead() {
-        beginResetModel();
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 11; }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole && role != Qt::EditRole)
-            return {};
-        // Texts come from UTF-8, as DataSource makes them from the query's values.
-        static const std::array<const char*, 10> shops{
-            "Magazinul Casei", "Bricolaj Online", "eMag Marketplace", "Florăria Ana", "Librăria Cărturești",
-            "Pet Shop Azorel", "Sport Vision",    "Electro Plus",     "Mobila Bună",  "Ceasuri & Co"};
-        static const std::array<const char*, 8> partners{
-            "SC Alfa Trading SRL", "Ionescu Maria",       "Popescu Andrei PFA", "Beta Distribuție SA",
-            "Georgescu Elena",     "Delta Construct SRL", "Mureșan Vlad",       "Omega Logistic SRL"};
-        static const std::array<const char*, 6> errors{"",
-                                                       "",
-                                                       "",
-                                                       "Partenerul nu există în ZEL",
-                                                       "Articol inexistent: SKU-",
-                                                       "Stoc insuficient\npentru articolul "};
-        static const QDateTime start(QDate(2023, 1, 1), QTime(0, 0));
-        const int r = index.row();
-        const quint32 n = quint32(r) * 2654435761u >> 8; // a spread of values, the same at every read
-        switch (index.column()) {
-        case 0:
-            return QString::fromUtf8(shops[n % 10]);
-        case 1:
-            return qlonglong(7'000'000'000LL + r * 7 + n % 7);
-        case 2:
-            return start.addSecs(qint64(r) * 300);
-        case 3:
-            return start.date().addDays(r / 200);
-        case 4:
-            return r % 3 ? QStringLiteral("CMC") : QStringLiteral("CMW");
-        case 5:
-            return QStringLiteral("R%1-%2").arg(n % 100000).arg(r % 97);
-        case 6: {
-            const QString e = QString::fromUtf8(errors[n / 7 % 6]);
-            return e.isEmpty() || e.startsWith(u'P') ? e : e + QString::number(n % 100000);
+    LogTable(const TestDatabase& database, int rows) {
+        pointAt(connection_, database);
+        query_.setConnection(&connection_);
+        query_.setSql({"select * from grid_log"});
+        query_.open();
+        if (query_.recordCount() != rows) {
+            std::fprintf(stderr, "grid_bench: the query holds %d rows\n", query_.recordCount());
+            std::abort();
         }
-        case 7:
-            return r % 2 ? QVariant() : QVariant(start.date().addDays(r / 150));
-        case 8:
-            return QStringLiteral("CMDC");
-        case 9:
-            return r % 2 ? QString() : QString::number(200000 + r);
-        case 10:
-            return QString::fromUtf8(partners[n / 3 % 8]) + QStringLiteral(" %1").arg(n % 500);
-        }
-        return {};
     }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return QString::fromLatin1(kFields[section].name);
-        return {};
-    }
+    // "Cauta" again: the rows read anew, as the data source announces them.
+    void reRead() { query_.refresh(); }
+    wc::db::DataSource* model() { return &source_; }
 
 private:
-    int rows_;
+    wc::db::Connection connection_;
+    wc::db::Query query_{QStringLiteral("dsGridLog")};
+    wc::db::DataSource source_{query_};
 };
 
 // The fairest stock filter: a plain case-insensitive prefix test of one column. A changed
@@ -122,10 +110,10 @@ private:
 
 // One grid model with its own source.
 struct Grid {
-    explicit Grid(int rows) : table(rows) {
+    Grid(const TestDatabase& database, int rows) : table(database, rows) {
         for (const auto& f : kFields)
             model.addColumn({QString::fromLatin1(f.name), f.width, f.kind});
-        model.setSourceModel(&table);
+        model.setSourceModel(table.model());
     }
     void type(const char* text) {
         model.setFilter(kNumeSite, FilterCondition::fromText(QString::fromUtf8(text)));
@@ -135,14 +123,16 @@ struct Grid {
 };
 
 struct PlainStock {
-    explicit PlainStock(int rows) : table(rows) { proxy.setSourceModel(&table); }
+    PlainStock(const TestDatabase& database, int rows) : table(database, rows) {
+        proxy.setSourceModel(table.model());
+    }
     LogTable table;
     PrefixProxy proxy;
 };
 
 struct RegexStock {
-    explicit RegexStock(int rows) : table(rows) {
-        proxy.setSourceModel(&table);
+    RegexStock(const TestDatabase& database, int rows) : table(database, rows) {
+        proxy.setSourceModel(table.model());
         proxy.setFilterKeyColumn(kNumeSite);
     }
     // Set while detached, for the same reason as PrefixProxy's invalidate().
@@ -150,7 +140,7 @@ struct RegexStock {
         proxy.setSourceModel(nullptr);
         proxy.setFilterRegularExpression(
             QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::CaseInsensitiveOption));
-        proxy.setSourceModel(&table);
+        proxy.setSourceModel(table.model());
     }
     LogTable table;
     QSortFilterProxyModel proxy;
@@ -171,10 +161,10 @@ void check(bool ok, const char* what) {
     }
 }
 
-void filterKeystrokes(int rows, int reps) {
-    Grid grid(rows);
-    PlainStock plain(rows);
-    RegexStock regex(rows);
+void filterKeystrokes(const TestDatabase& database, int rows, int reps) {
+    Grid grid(database, rows);
+    PlainStock plain(database, rows);
+    RegexStock regex(database, rows);
     const QString label = QStringLiteral("%1 rows: ").arg(rows);
 
     // "ma%" typed into nume_site's filter cell right after a re-read.
@@ -235,9 +225,9 @@ void filterKeystrokes(int rows, int reps) {
     check(grid.model.shownRowCount() == plain.proxy.rowCount(), "the sides disagree on the rows shown");
 }
 
-void sorts(int rows, int reps) {
-    Grid grid(rows);
-    PlainStock stock(rows);
+void sorts(const TestDatabase& database, int rows, int reps) {
+    Grid grid(database, rows);
+    PlainStock stock(database, rows);
     const QString label = QStringLiteral("%1 rows: ").arg(rows);
 
     // A header click on zel_partener right after a re-read.
@@ -275,17 +265,19 @@ void sorts(int rows, int reps) {
         .run(reps);
 }
 
-// The grid's share of a re-read while a filter and a sort are in force; the whole re-read,
-// with the database, is in bench_order_log.
-void reReadWithFilterAndSort(int rows, int reps) {
-    Grid grid(rows);
-    PlainStock stock(rows);
+// A re-read while a filter and a sort are in force, against the same re-read with nothing
+// showing the rows: the difference is the view's share. The re-read through the import window,
+// over TLS, is in bench_order_log.
+void reReadWithFilterAndSort(const TestDatabase& database, int rows, int reps) {
+    LogTable alone(database, rows);
+    Grid grid(database, rows);
+    PlainStock stock(database, rows);
     grid.type("ma%");
     grid.model.sort(kZelPartener);
     stock.proxy.setPrefix("ma");
     stock.proxy.sort(kZelPartener);
-    Comparison(
-        QStringLiteral("%1 rows: the view's work in a re-read with a filter and a sort in force").arg(rows))
+    Comparison(QStringLiteral("%1 rows: a re-read with a filter and a sort in force").arg(rows))
+        .add("the query alone, nothing showing its rows", [&] { alone.reRead(); })
         .add("stock proxy, plain prefix test",
              [&] {
                  stock.table.reRead();
@@ -306,8 +298,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rows = wc::bench::rowsFromArgs(argc, argv, 100'000);
     const int reps = wc::bench::repetitions();
-    filterKeystrokes(rows, reps);
-    sorts(rows, reps);
-    reReadWithFilterAndSort(rows, reps);
+    TestDatabase database(plainServer());
+    fill(database, rows);
+    filterKeystrokes(database, rows, reps);
+    sorts(database, rows, reps);
+    reReadWithFilterAndSort(database, rows, reps);
     return 0;
 }

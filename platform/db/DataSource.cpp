@@ -1,5 +1,7 @@
 #include "db/DataSource.h"
 
+#include <cstring>
+
 namespace wc::db {
 
 DataSource::DataSource(Query& query, QObject* parent) : QAbstractTableModel(parent), query_(query) {
@@ -27,9 +29,25 @@ int DataSource::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DataSource::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return query_.fields()[size_t(index.column())]->valueAt(index.row());
+}
+
+bool DataSource::readUtf8Column(int column, const std::function<void(QByteArrayView)>& cell) const {
+    if (column < 0 || column >= columns_)
+        return false;
+    const Field& field = *query_.fields()[size_t(column)];
+    if (!isTextKind(field.kind()))
+        return false;
+    const int rows = query_.recordCount();
+    for (int row = 0; row < rows; ++row) {
+        const char* text = query_.rawValue(row, field.column());
+        cell(text ? QByteArrayView(text, qsizetype(std::strlen(text))) : QByteArrayView());
+    }
+    return true;
 }
 
 QVariant DataSource::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,5 +1,7 @@
 #include "grid/GridModel.h"
 
+#include "core/Utf8Columns.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <algorithm>
@@ -49,6 +51,18 @@ struct GridModel::ColumnCache {
                 out[i] = QChar::toCaseFolded(c);
             }
         }
+        start.push_back(quint32(text.size()));
+    }
+    // The same from UTF-8: plain ASCII, by far the usual text, is folded byte by byte.
+    void append(QByteArrayView utf8) {
+        if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0x80; })) {
+            append(QString::fromUtf8(utf8));
+            return;
+        }
+        const size_t at = text.size();
+        text.resize(at + size_t(utf8.size()));
+        std::transform(utf8.begin(), utf8.end(), text.begin() + qsizetype(at),
+                       [](char c) { return char16_t(c >= 'A' && c <= 'Z' ? c + 0x20 : c); });
         start.push_back(quint32(text.size()));
     }
 };
@@ -232,34 +246,44 @@ const GridModel::ColumnCache& GridModel::cache(int column) {
     if (slot)
         return *slot;
     slot = std::make_unique<ColumnCache>();
+    ColumnCache& c = *slot;
     const int sourceColumn = sourceColumns_[column];
     const ColumnKind kind = columns_[column].kind;
     const bool typed = !isTextKind(kind);
-    slot->start.reserve(size_t(sourceRows_) + 1);
-    slot->start.push_back(0);
+    c.start.reserve(size_t(sourceRows_) + 1);
+    c.start.push_back(0);
     if (typed)
-        slot->keys.resize(sourceRows_, kNullKey);
-    for (int r = 0; r < sourceRows_; ++r) {
-        if (sourceColumn < 0) {
-            slot->start.push_back(0);
-            continue;
-        }
-        const QVariant value = source_->data(source_->index(r, sourceColumn), Qt::DisplayRole);
-        if (typed)
-            slot->keys[r] = typedKey(value, kind);
-        // Texts are folded straight from the value the source made, without a copy.
-        if (!typed && value.userType() == QMetaType::QString)
-            slot->append(*static_cast<const QString*>(value.constData()));
-        else
-            slot->append(cellText(value, kind));
-        if (r == kSampleRows) // room for the rest as the first rows suggest, without regrowing
-            slot->text.reserve(size_t(double(slot->text.size()) / kSampleRows * sourceRows_ * 1.1));
-        if (slot->text.size() > std::numeric_limits<quint32>::max())
+        c.keys.resize(sourceRows_, kNullKey);
+    const auto added = [&c, rows = size_t(sourceRows_)] {
+        const size_t row = c.start.size() - 2;
+        if (row == kSampleRows) // room for the rest as the first rows suggest, without regrowing
+            c.text.reserve(size_t(double(c.text.size()) / kSampleRows * double(rows) * 1.1));
+        if (c.text.size() > std::numeric_limits<quint32>::max())
             throw std::length_error("column text over 4 GiB");
+    };
+    // A source that hands its texts over as UTF-8 spares a string and a model index per cell.
+    const auto* utf8 = dynamic_cast<const Utf8Columns*>(source_.data());
+    if (sourceColumn < 0) {
+        c.start.resize(size_t(sourceRows_) + 1, 0);
+    } else if (typed || !utf8 || !utf8->readUtf8Column(sourceColumn, [&](QByteArrayView text) {
+                   c.append(text);
+                   added();
+               })) {
+        for (int r = 0; r < sourceRows_; ++r) {
+            const QVariant value = source_->data(source_->index(r, sourceColumn), Qt::DisplayRole);
+            if (typed)
+                c.keys[r] = typedKey(value, kind);
+            // Texts are folded straight from the value the source made, without a copy.
+            if (!typed && value.userType() == QMetaType::QString)
+                c.append(*static_cast<const QString*>(value.constData()));
+            else
+                c.append(cellText(value, kind));
+            added();
+        }
     }
-    if (slot->text.capacity() > slot->text.size() / 4 * 5)
-        slot->text.shrink_to_fit();
-    return *slot;
+    if (c.text.capacity() > c.text.size() / 4 * 5)
+        c.text.shrink_to_fit();
+    return c;
 }
 
 const std::vector<int>& GridModel::ranks(int column) {
@@ -344,13 +368,23 @@ void GridModel::sortRows() {
         keys.emplace_back(&ranks(sortColumn_), sortOrder_ == Qt::DescendingOrder);
     if (keys.empty() || order_.empty())
         return;
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        for (const auto& [r, descending] : keys) {
-            if ((*r)[a] != (*r)[b])
-                return descending ? (*r)[a] > (*r)[b] : (*r)[a] < (*r)[b];
-        }
-        return false;
-    });
+    // Ranks are dense, so each key is one stable counting sort, the least significant first.
+    std::vector<int> sorted(order_.size());
+    std::vector<int> next;
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        const std::vector<int>& r = *key->first;
+        const int top = *std::max_element(r.begin(), r.end());
+        const auto slot = [&r, top, descending = key->second](int row) {
+            return size_t(descending ? top - r[size_t(row)] : r[size_t(row)]);
+        };
+        next.assign(size_t(top) + 2, 0);
+        for (int row : order_)
+            ++next[slot(row) + 1];
+        std::partial_sum(next.begin(), next.end(), next.begin());
+        for (int row : order_)
+            sorted[size_t(next[slot(row)]++)] = row;
+        order_.swap(sorted);
+    }
 }
 
 void GridModel::buildGroups() {

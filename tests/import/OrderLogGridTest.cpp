@@ -87,6 +87,34 @@ TEST_F(OrderLogGrid, filterAndSortLeaveTheQueryUntouched) {
     EXPECT_EQ(window().dsLogCartovianr_doc_site.asString(), "A-1");
 }
 
+// The grid reads the log's texts as the database stores them (UTF-8): filters and sorts fold
+// them case for case, letters with diacritics included.
+TEST_F(OrderLogGrid, filtersAndSortsStoredTextsWhateverTheirCase) {
+    database.exec("insert into log_cartovia (nume_site, id_doc_site) values"
+                  " ('Florăria ANA', 1), ('FLORĂRIA Ion', 2), ('florăria-x', 3), ('Școala', 4),"
+                  " ('MAGAZIN Online', 5)");
+    search();
+    view().sortByColumn(0, Qt::AscendingOrder);
+    const struct {
+        const char* typed;
+        QStringList shown;
+    } cases[] = {
+        {"florăria%", {"Florăria ANA", "FLORĂRIA Ion", "florăria-x"}},
+        {"FLORĂRIA I%", {"FLORĂRIA Ion"}},
+        {"școala", {"Școala"}},
+        {"magazin o%", {"MAGAZIN Online"}},
+        {"SHOP-%", {"shop-a", "shop-a", "shop-b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        view().setColumnFilter(0, QString::fromUtf8(c.typed));
+        QStringList names;
+        for (int position = 0; position < shown().shownRowCount(); ++position)
+            names << shown().shownText(shown().sourceRowAt(position), 0);
+        EXPECT_EQ(names, c.shown);
+    }
+}
+
 TEST_F(OrderLogGrid, reReadThatMovesTheCurrentOrderMovesTheFocus) {
     focusShownRow(1);
     database.exec("delete from log_cartovia where id_doc_site = 2");
