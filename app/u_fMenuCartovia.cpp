@@ -10,30 +10,10 @@ TfMenuCartovia* fMenuCartovia = nullptr;
 
 namespace {
 
-QFrame* raisedPanel(QWidget* parent) {
-    auto* panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(1);
-    return panel;
-}
-
-QLabel* boldNavyLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText); // shows the directory's and the operator's texts
-    QFont font(QStringLiteral("Segoe UI"), 9);
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    label->setPalette(palette);
-    return label;
-}
-
-QLabel* versionLabel(QWidget* parent, QPoint at) {
-    auto* label = new QLabel(QStringLiteral("Versiune %1").arg(QStringLiteral(WC_VERSION)), parent);
-    label->move(at);
+// The form's caption has the place of the build's version.
+void showVersion(QLabel* label) {
+    label->setText(label->text().arg(QStringLiteral(WC_VERSION)));
     label->adjustSize();
-    return label;
 }
 
 int widestWord(const QFontMetrics& metrics, const QString& text) {
@@ -46,33 +26,11 @@ int widestWord(const QFontMetrics& metrics, const QString& text) {
 } // namespace
 
 TfMenuCartovia::TfMenuCartovia(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("fMenuCartovia"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setupUi(this);
     wc::ui::paintButtonFace(*this);
-    resize(392, 369);
-
-    PanelLogin = raisedPanel(this);
-    PanelMenu = raisedPanel(this);
-
-    ButtonLogin = new QPushButton(QStringLiteral("Login"), PanelLogin);
-    ButtonLogin->setGeometry(16, 9, 75, 30);
-    Label1 = versionLabel(PanelLogin, {104, 17}); // beside Login
-
-    LabelDataBase = boldNavyLabel(PanelMenu);
-    LabelDataBase->setText(QStringLiteral("LabelDataBase"));
-    LabelDataBase->setWordWrap(true);
-    LabelDataBase->move(6, 2);
-    LabelUser = boldNavyLabel(PanelMenu);
-    LabelUser->setText(QStringLiteral("LabelUser"));
-    LabelUser->move(6, 23);
-    LabelUser->adjustSize();
-    Shape1 = new QFrame(PanelMenu);
-    Shape1->setStyleSheet(QStringLiteral("background-color: silver;"));
-    Button1 = new QPushButton(QStringLiteral("Import comenzi"), PanelMenu);
-    Button1->setGeometry(16, 63, 137, 25);
-    Label2 = versionLabel(PanelMenu, {16, 100}); // below the menu's button
-
-    setTabOrder(PanelLogin, PanelMenu);
+    showVersion(Label1);
+    showVersion(Label2);
+    LabelUser->adjustSize(); // fits its text in whichever face stands in for the design's
 
     connect(ButtonLogin, &QPushButton::clicked, this,
             [this] { wc::ui::guarded([this] { ButtonLoginClick(); }); });
@@ -112,9 +70,10 @@ void TfMenuCartovia::resizeEvent(QResizeEvent* event) {
 }
 
 void TfMenuCartovia::layoutPanels() {
-    const int loginHeight = PanelLogin->isHidden() ? 0 : 49;
-    PanelLogin->setGeometry(0, 0, width(), 49);
-    PanelMenu->setGeometry(0, loginHeight, width(), height() - loginHeight);
+    // The panels span the window's width, the login panel at its design height.
+    PanelLogin->resize(width(), PanelLogin->height());
+    const int menuTop = PanelLogin->isHidden() ? 0 : PanelLogin->height();
+    PanelMenu->setGeometry(0, menuTop, width(), height() - menuTop);
     // The rule keeps its right end at the panel's right edge.
-    Shape1->setGeometry(-182, 44, PanelMenu->width() + 182, 2);
+    Shape1->resize(PanelMenu->width() - Shape1->x(), Shape1->height());
 }

@@ -2,29 +2,13 @@
 
 #include "context/u_dmCon.h"
 #include "core/Failure.h"
-#include "core/Idle.h"
 #include "shop/u_fProc_Cartovia.h"
 #include "ui/Application.h"
 #include "ui/ButtonFace.h"
 
-#include <QScrollBar>
-
 TfCartoviaImportCmdC* fCartoviaImportCmdC = nullptr;
 
 namespace {
-
-// Design size of the client area; the grid and the message box keep their margins to
-// its edges when the window is resized.
-constexpr int kDesignWidth = 1195;
-constexpr int kDesignHeight = 648;
-const QRect kGridDesign(8, 64, 1175, 482);
-const QRect kMemoDesign(8, 552, 1175, 88);
-
-QPushButton* button(const QString& caption, const QRect& geometry, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setGeometry(geometry);
-    return b;
-}
 
 // Closes the per-order row at the end of an import, dropping any change it still holds,
 // so that no later re-read tries to post it.
@@ -44,53 +28,14 @@ private:
 
 } // namespace
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setTabChangesFocus(true); // Tab moves on to the next control instead of typing a tab
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-}
-
-void TMemo::addLine(const QString& line) {
-    appendPlainText(line);
-    // The newest line shows also when the operator had scrolled up to read older ones.
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-    // Progress shows while the action goes on.
-    wc::idle();
-}
-
-QStringList TMemo::lines() const {
-    const QString text = toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-}
-
 TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, wc::ui::kOwnedWindowFlags) {
-    setWindowTitle(QStringLiteral("fCartoviaImportCmdC"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setupUi(this);
+    designSize_ = size();
+    gridDesign_ = cxGrid1->geometry();
+    memoDesign_ = Memo1->geometry();
     wc::ui::paintButtonFace(*this);
-    resize(kDesignWidth, kDesignHeight);
-
-    Label2 = new QLabel(QStringLiteral("Import comenzi Cartovia"), this);
-    QFont titleFont(QStringLiteral("Segoe UI"), 12);
-    titleFont.setBold(true);
-    Label2->setFont(titleFont);
-    QPalette titlePalette = Label2->palette();
-    titlePalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    Label2->setPalette(titlePalette);
-    Label2->move(8, 8);
-    Label2->adjustSize();
-
-    ButtonPreiaCmdSite = button(QStringLiteral("Preia comenzi din site"), {8, 33, 143, 25}, this);
-    ButtonCauta = button(QStringLiteral("Cauta"), {174, 33, 75, 25}, this);
-    ButtonImportaComandaCurentaInZel =
-        button(QStringLiteral("Importa comanda curenta in ZEL"), {278, 33, 211, 25}, this);
+    Label2->adjustSize(); // the title fits its text in whichever face stands in for the design's
     buildGrid();
-    Memo1 = new TMemo(this);
-    Memo1->setGeometry(kMemoDesign);
-
-    setTabOrder(cxGrid1, ButtonCauta);
-    setTabOrder(ButtonCauta, ButtonPreiaCmdSite);
-    setTabOrder(ButtonPreiaCmdSite, ButtonImportaComandaCurentaInZel);
-    setTabOrder(ButtonImportaComandaCurentaInZel, Memo1);
 
     const auto action = [this](QPushButton* source, void (TfCartoviaImportCmdC::*handler)()) {
         connect(source, &QPushButton::clicked, this, [this, handler] {
@@ -118,8 +63,6 @@ TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, wc
 }
 
 void TfCartoviaImportCmdC::buildGrid() {
-    cxGrid1 = new wc::grid::Grid(this);
-    cxGrid1->setGeometry(kGridDesign);
     cxGrid1Level1 = cxGrid1->addLevel();
     cxGrid1DBTableView1 = new wc::grid::TableView();
     cxGrid1Level1->setView(cxGrid1DBTableView1);
@@ -162,11 +105,10 @@ void TfCartoviaImportCmdC::bindToDataModule(TdmCon& dm) {
 
 void TfCartoviaImportCmdC::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int dw = width() - kDesignWidth;
-    const int dh = height() - kDesignHeight;
-    cxGrid1->setGeometry(kGridDesign.x(), kGridDesign.y(), kGridDesign.width() + dw,
-                         kGridDesign.height() + dh);
-    Memo1->setGeometry(kMemoDesign.x(), kMemoDesign.y() + dh, kMemoDesign.width() + dw, kMemoDesign.height());
+    const int dw = width() - designSize_.width();
+    const int dh = height() - designSize_.height();
+    cxGrid1->setGeometry(gridDesign_.adjusted(0, 0, dw, dh));
+    Memo1->setGeometry(memoDesign_.adjusted(0, dh, dw, dh));
 }
 
 void TfCartoviaImportCmdC::reReadOrderLog() {

@@ -6,29 +6,18 @@
 #include "db/StoredProc.h"
 #include "grid/Grid.h"
 #include "grid/TableView.h"
+#include "ui_u_fCartoviaImportCmdC.h"
 
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QWidget>
 
 class TdmCon;
 class TfProc_Cartovia;
 using wc::db::FieldKind;
 
-// The message box of the import window: lines are added at the end and show at once, scrolled
-// into view.
-class TMemo : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    explicit TMemo(QWidget* parent = nullptr);
-    void addLine(const QString& line);
-    QStringList lines() const;
-};
-
 // The order import window: fetches the shops' orders, shows the order log and turns the
-// current order into an ERP customer order.
-class TfCartoviaImportCmdC : public QWidget {
+// current order into an ERP customer order. Its controls are laid out in
+// u_fCartoviaImportCmdC.ui.
+class TfCartoviaImportCmdC : public QWidget, public Ui::fCartoviaImportCmdC {
     Q_OBJECT
 public:
     explicit TfCartoviaImportCmdC(QWidget* parent = nullptr);
@@ -36,14 +25,8 @@ public:
     // The shop client's progress lines go to Memo1.
     void bindToShopClient(TfProc_Cartovia& client);
 
-    QLabel* Label2;
-    QPushButton* ButtonPreiaCmdSite;
-    QPushButton* ButtonCauta;
-    QPushButton* ButtonImportaComandaCurentaInZel;
-    wc::grid::Grid* cxGrid1;
     wc::grid::GridLevel* cxGrid1Level1;
     wc::grid::TableView* cxGrid1DBTableView1;
-    TMemo* Memo1;
 
     wc::db::Query dsLogCartovia{QStringLiteral("dsLogCartovia")};
     wc::db::Field dsLogCartovianume_site{dsLogCartovia, "nume_site", FieldKind::ShortText, 100};
@@ -88,6 +71,12 @@ protected:
 private:
     void recordImportFailure(const QString& message);
     void buildGrid();
+
+    // The form's size and where the grid and the message box stand in it: they keep their
+    // margins to the window's edges when it is resized.
+    QSize designSize_;
+    QRect gridDesign_;
+    QRect memoDesign_;
 };
 
 extern TfCartoviaImportCmdC* fCartoviaImportCmdC;

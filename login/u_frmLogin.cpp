@@ -14,21 +14,6 @@ TfrmLogin* frmLogin = nullptr;
 
 namespace {
 
-QLabel* caption(const QString& text, const QRect& geometry, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(QFont(QStringLiteral("Tahoma"), 9));
-    label->setGeometry(geometry);
-    // Captions size themselves to their text, so a wider substitute font does not clip them.
-    label->resize(label->sizeHint().expandedTo(geometry.size()));
-    return label;
-}
-
-QLineEdit* editBox(const QRect& geometry, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setGeometry(geometry);
-    return box;
-}
-
 // The box shows the field; what the operator types goes into the table at once. A key the
 // table refuses is undone, because the link tells the box to show the field again.
 void bindBox(QLineEdit* box, wc::mem::FieldLink& link) {
@@ -50,28 +35,13 @@ QString writableRememberedLoginFile() {
 
 } // namespace
 
-TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(wc::ui::kOwnedWindowFlags);
-    setWindowTitle(QStringLiteral("frmLogin"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent, wc::ui::kOwnedWindowFlags) {
+    setupUi(this);
     wc::ui::paintButtonFace(*this);
-    resize(362, 158);
-
-    Button1 = new QPushButton(QStringLiteral("Login"), this);
-    Button1->setGeometry(77, 120, 75, 30);
-    Button1->setDefault(true);
-    Label1 = caption(QStringLiteral("Company"), QRect(16, 24, 50, 14), this);
-    Label2 = caption(QStringLiteral("UserName"), QRect(16, 56, 55, 14), this);
-    Label3 = caption(QStringLiteral("Password"), QRect(16, 88, 51, 14), this);
-    Edit1 = editBox(QRect(77, 22, 268, 21), this);
-    Edit2 = editBox(QRect(77, 54, 268, 21), this);
-    Edit3 = editBox(QRect(77, 86, 268, 21), this);
-    Edit3->setEchoMode(QLineEdit::Password);
-    Edit3->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // '*' on every style
-
-    setTabOrder(Edit3, Button1);
-    setTabOrder(Button1, Edit1);
-    setTabOrder(Edit1, Edit2);
+    // Captions grow to their text from their design size, so a wider substitute font does not
+    // clip them.
+    for (QLabel* caption : {Label1, Label2, Label3})
+        caption->resize(caption->sizeHint().expandedTo(caption->size()));
 
     dsZelMobil.setSql({"select *", "from m_firma", "where nume_firma = :pNumeFirma", ";"});
     bindBox(Edit1, LinkControlToField1);

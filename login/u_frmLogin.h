@@ -4,35 +4,27 @@
 #include "db/Query.h"
 #include "memtable/FieldLink.h"
 #include "memtable/MemTable.h"
+#include "ui_u_frmLogin.h"
 
 #include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 class TdmCon;
 
 // The login dialog: company, operator and password, the last company and operator
-// remembered in ZelPelti.json, and the sign-in that fills the login context of dmCon.
-class TfrmLogin : public QDialog {
+// remembered in ZelPelti.json, and the sign-in that fills the login context of dmCon. Its
+// controls are laid out in u_frmLogin.ui.
+class TfrmLogin : public QDialog, public Ui::frmLogin {
     Q_OBJECT
 public:
     explicit TfrmLogin(QWidget* parent = nullptr);
     // Binds the directory query to the data module's directory connection.
     void bindToDataModule(TdmCon& dm);
 
-    QPushButton* Button1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
     // No storage-format component: the memory table reads and writes its JSON storage itself.
     wc::mem::MemTable dsLogin{QStringLiteral("dsLogin"),
                               {{QStringLiteral("company"), 200}, {QStringLiteral("username"), 200}}};
     const int dsLogincompany = dsLogin.fieldIndex(QStringLiteral("company"));
     const int dsLoginusername = dsLogin.fieldIndex(QStringLiteral("username"));
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
     wc::db::Query dsZelMobil{QStringLiteral("dsZelMobil")};
     // The links join each box straight to the table, so there is no separate binding source
     // or bindings list.

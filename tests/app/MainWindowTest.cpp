@@ -166,6 +166,21 @@ INSTANTIATE_TEST_SUITE_P(Keys, EnterOnButton,
                          ::testing::Values(std::pair{Qt::Key_Return, Qt::NoModifier},
                                            std::pair{Qt::Key_Enter, Qt::KeypadModifier}));
 
+TEST_F(MainWindow, showsTheBuildsVersionWholeInBothPanels) {
+    for (QLabel* label : {fMenuCartovia->Label1, fMenuCartovia->Label2}) {
+        EXPECT_EQ(label->text(), "Versiune " WC_VERSION);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "not clipped";
+    }
+}
+
+TEST_F(MainWindow, panelsSpanTheWindowAsItIsResized) {
+    const int loginHeight = fMenuCartovia->PanelLogin->height();
+    fMenuCartovia->resize(600, 400);
+    EXPECT_EQ(fMenuCartovia->PanelLogin->geometry(), QRect(0, 0, 600, loginHeight));
+    pressLoginEndingWith(QDialog::Accepted);
+    EXPECT_EQ(fMenuCartovia->PanelMenu->geometry(), QRect(0, 0, 600, 400));
+}
+
 TEST_F(MainWindow, ruleStretchesWithTheWindow) {
     fMenuCartovia->resize(600, 400);
     EXPECT_EQ(fMenuCartovia->Shape1->geometry().right(), fMenuCartovia->PanelMenu->width() - 1);

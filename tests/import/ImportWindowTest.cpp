@@ -29,6 +29,28 @@ TEST_F(ImportWindow, titleIsDrawnInMaroon) {
     EXPECT_EQ(inkOf(*window().Label2).name().toStdString(), "#800000");
 }
 
+// The distances of a control to the window's edges.
+QMargins marginsIn(const QWidget& window, const QWidget& control) {
+    const QRect r = control.geometry();
+    return {r.left(), r.top(), window.width() - 1 - r.right(), window.height() - 1 - r.bottom()};
+}
+
+TEST_F(ImportWindow, gridAndMessageBoxKeepTheirMarginsAsTheWindowIsResized) {
+    window().show();
+    const int designHeight = window().height();
+    const QMargins grid = marginsIn(window(), *window().cxGrid1);
+    const QMargins memo = marginsIn(window(), *window().Memo1);
+    for (const QSize size : {QSize(1400, 900), QSize(700, 500)}) {
+        window().resize(size);
+        const std::string seen = QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString();
+        EXPECT_EQ(marginsIn(window(), *window().cxGrid1), grid) << seen;
+        // The message box keeps its height at the bottom.
+        EXPECT_EQ(marginsIn(window(), *window().Memo1),
+                  memo + QMargins(0, size.height() - designHeight, 0, 0))
+            << seen;
+    }
+}
+
 TEST_F(ImportWindow, enterOnAFocusedButtonPressesIt) {
     window().show();
     window().ButtonImportaComandaCurentaInZel->setFocus();
