@@ -1,9 +1,9 @@
 #include "login/u_frmLogin.h"
 
 #include "context/u_dmCon.h"
+#include "core/AppDataFolder.h"
 #include "core/Failure.h"
 #include "login/SignInRules.h"
-#include "memtable/AppDataFolder.h"
 #include "ui/Application.h"
 #include "ui/ButtonFace.h"
 
@@ -23,14 +23,14 @@ void bindBox(QLineEdit* box, wc::mem::FieldLink& link) {
 }
 
 QString rememberedLoginFile() {
-    return wc::mem::rememberedLoginPath(wc::mem::roamingAppDataFolder());
+    return wc::rememberedLoginPath(wc::roamingAppDataFolder());
 }
 
 // A new account may have no settings folder yet; the first Login makes it.
 QString writableRememberedLoginFile() {
-    const QString folder = wc::mem::roamingAppDataFolder();
-    wc::mem::createSettingsFolder(folder);
-    return wc::mem::rememberedLoginPath(folder);
+    const QString folder = wc::roamingAppDataFolder();
+    wc::createSettingsFolder(folder);
+    return wc::rememberedLoginPath(folder);
 }
 
 } // namespace

@@ -1,11 +1,10 @@
-#include "LoginTable.h"
-
-#include "memtable/AppDataFolder.h"
+#include "core/AppDataFolder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
-namespace wc::mem {
+namespace wc {
 namespace {
 
 struct PathCase {
@@ -76,11 +75,9 @@ TEST_F(RoamingFolder, reportsNoFolderWithoutAHome) {
 TEST_F(RoamingFolder, remembersTheLoginInTheRedirectedFolder) {
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-    const QString file = rememberedLoginPath(roamingAppDataFolder());
-    test::loginTableWithRow(QStringLiteral("Alfa"), QStringLiteral("ion"))->saveToFile(file);
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("ZelPelti.json"))));
+    EXPECT_EQ(rememberedLoginPath(roamingAppDataFolder()), dir.filePath(QStringLiteral("ZelPelti.json")));
 }
 #endif
 
 } // namespace
-} // namespace wc::mem
+} // namespace wc

@@ -1,4 +1,4 @@
-#include "memtable/AppDataFolder.h"
+#include "core/AppDataFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 #include <shlobj.h>
 #endif
 
-namespace wc::mem {
+namespace wc {
 
 QString roamingAppDataFolder() {
 #ifdef Q_OS_WIN
@@ -50,4 +50,4 @@ QString rememberedLoginPath(const QString& folder) {
     return endsInSeparator ? folder + fileName : folder + QDir::separator() + fileName;
 }
 
-} // namespace wc::mem
+} // namespace wc

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace wc::mem {
+namespace wc {
 
 // The current user's roaming application-data folder; empty when the system does not report
 // one. Elsewhere than on Windows: $XDG_CONFIG_HOME when set and not empty, else $HOME/.config.
@@ -17,4 +17,4 @@ void createSettingsFolder(const QString& folder);
 // ends in one; an empty folder gives the bare name, a file in the current directory.
 QString rememberedLoginPath(const QString& folder);
 
-} // namespace wc::mem
+} // namespace wc
