@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -88,52 +89,105 @@ qint64 typedKey(const QVariant& value, ColumnKind kind) {
     return 0;
 }
 
-// The first four UTF-16 units of a text as one number that orders like the text itself.
-quint64 prefixKey(QStringView text) {
+// Four UTF-16 units of a text from `at` on as one number that orders like the text itself.
+quint64 unitsKey(QStringView text, qsizetype at) {
     quint64 key = 0;
-    for (qsizetype i = 0; i < 4; ++i)
+    for (qsizetype i = at; i < at + 4; ++i)
         key = key << 16 | (i < text.size() ? text[i].unicode() : 0u);
     return key;
 }
 
-// Dense ranks of texts: equal texts are found by hashing and only the distinct ones sorted,
-// by a numeric prefix first so that most comparisons touch no text.
+using KeyedText = std::pair<quint64, int>; // units as a number, the text's index
+
+// Sorts texts as QStringView::compare orders them, comparing numbers rather than texts: all by
+// four units from `at` on, then each run that ties on them by the next four.
+template <typename TextOf>
+void sortTexts(std::vector<KeyedText>::iterator first, std::vector<KeyedText>::iterator last, TextOf textOf,
+               qsizetype at) {
+    for (auto it = first; it != last; ++it)
+        it->first = unitsKey(textOf(it->second), at);
+    std::sort(first, last);
+    for (auto run = first; run != last;) {
+        const auto end = std::find_if(run, last, [&](const KeyedText& k) { return k.first != run->first; });
+        if (end - run > 1) {
+            const QStringView text = textOf(run->second);
+            if (std::any_of(run, end, [&](const KeyedText& k) { return textOf(k.second).size() > at + 4; }))
+                sortTexts(run, end, textOf, at + 4);
+            else if (std::any_of(run, end, [&](const KeyedText& k) { return textOf(k.second) != text; }))
+                std::sort(run, end, [&](const KeyedText& a, const KeyedText& b) { // zero units inside
+                    return textOf(a.second).compare(textOf(b.second)) < 0;
+                });
+        }
+        run = end;
+    }
+}
+
+// Where texts that all begin alike (CMD-1, CMD-2, ...) start to differ.
+template <typename TextOf> qsizetype sharedBeginning(int count, TextOf textOf) {
+    qsizetype shared = count > 0 ? textOf(0).size() : 0;
+    for (int i = 1; i < count && shared > 0; ++i) {
+        const QStringView text = textOf(i);
+        qsizetype same = 0;
+        while (same < shared && same < text.size() && text[same] == textOf(0)[same])
+            ++same;
+        shared = same;
+    }
+    return shared;
+}
+
+// The ids 0 .. count - 1 in the order of their texts.
+template <typename TextOf> std::vector<KeyedText> sortedTexts(int count, TextOf textOf) {
+    std::vector<KeyedText> order(size_t(count), {0, 0});
+    for (int id = 0; id < count; ++id)
+        order[size_t(id)].second = id;
+    sortTexts(order.begin(), order.end(), textOf, sharedBeginning(count, textOf));
+    return order;
+}
+
+// Whether most rows of a column hold a text of their own, judged on rows spread over it.
+template <typename TextOf> bool mostlyDistinct(int rows, TextOf textOf) {
+    constexpr int kSample = 1024;
+    QSet<QStringView> seen;
+    const int step = std::max(1, rows / kSample);
+    int sampled = 0;
+    for (int r = 0; r < rows; r += step, ++sampled)
+        seen.insert(textOf(r));
+    return seen.size() * 4 > sampled * 3;
+}
+
+// Dense ranks of texts. Where most are distinct, all rows are sorted and equal neighbours share
+// a rank; otherwise equal texts are found by hashing and only the distinct ones sorted.
 template <typename TextOf> std::vector<int> textRanks(int rows, TextOf textOf) {
-    const size_t n = size_t(rows);
+    std::vector<int> rankOf(static_cast<size_t>(rows));
+    if (mostlyDistinct(rows, textOf)) {
+        const std::vector<KeyedText> order = sortedTexts(rows, textOf);
+        int rank = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && textOf(order[i].second) != textOf(order[i - 1].second))
+                ++rank;
+            rankOf[size_t(order[i].second)] = rank;
+        }
+        return rankOf;
+    }
     QHash<QStringView, int> ids;
-    std::vector<int> idOf(n);
     std::vector<QStringView> distinct;
-    for (size_t r = 0; r < n; ++r) {
-        const QStringView text = textOf(int(r));
+    for (int r = 0; r < rows; ++r) {
+        const QStringView text = textOf(r);
         auto it = ids.constFind(text);
         if (it == ids.constEnd()) {
             it = ids.insert(text, int(distinct.size()));
             distinct.push_back(text);
         }
-        idOf[r] = it.value();
+        rankOf[size_t(r)] = it.value();
     }
-    // Texts that all begin alike (CMD-1, CMD-2, ...) are keyed after what they share.
-    qsizetype shared = distinct.empty() ? 0 : distinct.front().size();
-    for (const QStringView text : distinct) {
-        qsizetype i = 0;
-        while (i < shared && i < text.size() && text[i] == distinct.front()[i])
-            ++i;
-        shared = i;
-    }
-    std::vector<std::pair<quint64, int>> order(distinct.size()); // prefix key, id
-    for (size_t id = 0; id < order.size(); ++id)
-        order[id] = {prefixKey(distinct[id].mid(shared)), int(id)};
-    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return distinct[size_t(a.second)].compare(distinct[size_t(b.second)]) < 0;
-    });
+    const std::vector<KeyedText> order =
+        sortedTexts(int(distinct.size()), [&distinct](int id) { return distinct[size_t(id)]; });
     std::vector<int> rankOfId(order.size());
     for (size_t i = 0; i < order.size(); ++i)
         rankOfId[size_t(order[i].second)] = int(i);
-    for (size_t r = 0; r < n; ++r)
-        idOf[r] = rankOfId[size_t(idOf[r])];
-    return idOf;
+    for (int& id : rankOf)
+        id = rankOfId[size_t(id)];
+    return rankOf;
 }
 
 // Dense ranks of typed keys.

@@ -147,6 +147,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, GridModelSort,
                                            SortCase{"allSharingABeginning",
                                                     {"CMD-10", "cmd-9", "CMD-100", "Cmd-1", "CMD-10",
                                                      "cmd-10a", "CMD-", "cmd-099999"},
+                                                    7},
+                                           SortCase{"tyingOverSeveralStretchesOfFourCharacters",
+                                                    {"abcdefgh", "ABCDEFG", "abcdefghi", "abcdEFGH", "abcd",
+                                                     "abcdefgx", "abce", "abc", "abcdefgh"},
                                                     7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
