@@ -144,22 +144,23 @@ template <typename TextOf> std::vector<KeyedText> sortedTexts(int count, TextOf 
     return order;
 }
 
-// Whether most rows of a column hold a text of their own, judged on rows spread over it.
-template <typename TextOf> bool mostlyDistinct(int rows, TextOf textOf) {
-    constexpr int kSample = 1024;
+// Whether nearly every row of a column holds a text of its own, judged on rows spread over it:
+// ranking by hashing costs most then, while a few thousand distinct texts hash at little cost.
+template <typename TextOf> bool nearlyAllDistinct(int rows, TextOf textOf) {
+    constexpr int kSample = 4096;
     QSet<QStringView> seen;
     const int step = std::max(1, rows / kSample);
     int sampled = 0;
     for (int r = 0; r < rows; r += step, ++sampled)
         seen.insert(textOf(r));
-    return seen.size() * 4 > sampled * 3;
+    return seen.size() * 100 >= sampled * 99;
 }
 
-// Dense ranks of texts. Where most are distinct, all rows are sorted and equal neighbours share
-// a rank; otherwise equal texts are found by hashing and only the distinct ones sorted.
+// Dense ranks of texts. Where nearly all are distinct, all rows are sorted and equal neighbours
+// share a rank; otherwise equal texts are found by hashing and only the distinct ones sorted.
 template <typename TextOf> std::vector<int> textRanks(int rows, TextOf textOf) {
     std::vector<int> rankOf(static_cast<size_t>(rows));
-    if (mostlyDistinct(rows, textOf)) {
+    if (nearlyAllDistinct(rows, textOf)) {
         const std::vector<KeyedText> order = sortedTexts(rows, textOf);
         int rank = 0;
         for (size_t i = 0; i < order.size(); ++i) {

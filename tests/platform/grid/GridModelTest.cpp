@@ -108,6 +108,18 @@ struct SortCase {
     int distinctShown; // distinct texts, case ignored, the empty one left out
 };
 
+// Order numbers nearly all distinct, as a column of them is, some repeated in another case.
+QStringList orderNumbers() {
+    QStringList texts;
+    for (int i = 300; i > 0; --i)
+        texts << QStringLiteral("Cmd-%1").arg(i * 7919 % 1000);
+    texts << "CMD-919"
+          << "cmd-838"
+          << "Cmd-10a"
+          << "cmd-1";
+    return texts;
+}
+
 class GridModelSort : public ::testing::TestWithParam<SortCase> {};
 
 TEST_P(GridModelSort, ordersByTheWholeTextBeyondSharedBeginnings) {
@@ -151,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, GridModelSort,
                                            SortCase{"tyingOverSeveralStretchesOfFourCharacters",
                                                     {"abcdefgh", "ABCDEFG", "abcdefghi", "abcdEFGH", "abcd",
                                                      "abcdefgx", "abce", "abc", "abcdefgh"},
-                                                    7}),
+                                                    7},
+                                           SortCase{"nearlyAllDistinct", orderNumbers(), 302}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridModelText, filteringSortingAndGroupingLeaveTheSourceUntouched) {
