@@ -1,6 +1,7 @@
 #include "ClientFixture.h"
 
 #include "http/HttpError.h"
+#include "support/LoopbackPort.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -19,19 +20,6 @@ namespace wc::http::testing {
 namespace {
 
 using test::Reply;
-
-// A loopback port that nothing listens on: bound once for a free number, then closed.
-quint16 closedPort() {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(socket);
-    return ntohs(address.sin_port);
-}
 
 bool accepts(quint16 port) {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -62,7 +50,7 @@ public:
                        "-keyout", key, "-out", certificate, "-subj", "/CN=127.0.0.1", "-days", "1"});
         if (!request.waitForFinished() || request.exitCode() != 0)
             return;
-        port_ = closedPort();
+        port_ = test::freeLoopbackPort();
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(openssl,
                        {"s_server", "-quiet", "-www", "-accept", QStringLiteral("127.0.0.1:%1").arg(port_),
@@ -108,7 +96,7 @@ void expectTransportFailure(const HttpError& error, HttpError::Kind kind, int co
 
 TEST(ClientFailure, failsSendingToClosedPort) {
     Client client(shortTimeouts());
-    client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort()));
+    client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(test::freeLoopbackPort()));
     expectTransportFailure(failureOf(client), HttpError::Kind::Sending, CURLE_COULDNT_CONNECT);
 }
 
