@@ -30,6 +30,15 @@ struct GridModel::ColumnCache {
     std::vector<quint32> start; // row r is text[start[r], start[r + 1])
     std::vector<qint64> keys;   // typed sort keys of number and date columns
     std::vector<int> ranks;     // dense sort ranks, equal values equal ranks; built on first use
+    bool built = false;         // false once the source changed: the blocks wait to be refilled
+
+    void clear() {
+        text.clear();
+        start.clear();
+        keys.clear();
+        ranks.clear();
+        built = false;
+    }
 
     QStringView folded(int row) const {
         return QStringView(text.data() + start[size_t(row)],
@@ -249,9 +258,7 @@ void GridModel::setSourceModel(QAbstractItemModel* source) {
             onSourceChanged();
         });
     }
-    dropCaches();
-    bindColumns();
-    rebuild();
+    takeNewRows();
     endResetModel();
 }
 
@@ -259,10 +266,25 @@ void GridModel::onSourceChanged() {
     if (!resetOpen_)
         beginResetModel();
     resetOpen_ = false;
-    dropCaches();
+    takeNewRows();
+    endResetModel();
+}
+
+// The columns read before are read again into the blocks they had, so that a re-read with a
+// filter or a sort in force neither frees nor newly touches their memory; what the new rows
+// do not need goes.
+void GridModel::takeNewRows() {
+    for (auto& c : caches_) {
+        if (c)
+            c->clear();
+    }
+    sourceRows_ = source_ ? source_->rowCount() : 0;
     bindColumns();
     rebuild();
-    endResetModel();
+    for (auto& c : caches_) {
+        if (c && !c->built)
+            c.reset();
+    }
 }
 
 int GridModel::addColumn(ColumnDef def) {
@@ -290,18 +312,13 @@ void GridModel::bindColumns() {
     }
 }
 
-void GridModel::dropCaches() {
-    for (auto& c : caches_)
-        c.reset();
-    sourceRows_ = source_ ? source_->rowCount() : 0;
-}
-
 const GridModel::ColumnCache& GridModel::cache(int column) {
     auto& slot = caches_[column];
-    if (slot)
-        return *slot;
-    slot = std::make_unique<ColumnCache>();
+    if (!slot)
+        slot = std::make_unique<ColumnCache>();
     ColumnCache& c = *slot;
+    if (c.built)
+        return c;
     const int sourceColumn = sourceColumns_[column];
     const ColumnKind kind = columns_[column].kind;
     const bool typed = !isTextKind(kind);
@@ -338,6 +355,7 @@ const GridModel::ColumnCache& GridModel::cache(int column) {
     }
     if (c.text.capacity() > c.text.size() / 4 * 5)
         c.text.shrink_to_fit();
+    c.built = true;
     return c;
 }
 

@@ -82,8 +82,8 @@ private:
     struct ColumnCache;
 
     void onSourceChanged();
+    void takeNewRows();
     void bindColumns();
-    void dropCaches();
     const ColumnCache& cache(int column);
     const std::vector<int>& ranks(int column);
     void rebuild();
