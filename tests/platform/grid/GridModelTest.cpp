@@ -197,6 +197,22 @@ TEST_F(GridModelText, rebuildsFromTheSourceWhenItChanges) {
     EXPECT_EQ(shownColumn(model, 1), QStringList{"ZZ top"});
 }
 
+// After a change of the source, the columns read before hold the new values: those a filter
+// or a sort still uses, and one used earlier and taken up again.
+TEST_F(GridModelText, columnsReadBeforeTakeTheChangedValues) {
+    model.setFilter(0, FilterCondition::fromText("shop"));
+    model.sort(1);
+    model.setFilter(2, FilterCondition::fromText("y"));
+    model.setFilter(2, {});
+    EXPECT_EQ(shownColumn(model, 1), (QStringList{"a[b", "AB", "ab-7"}));
+    source->setData(source->index(4, 1), "zzz");
+    source->setData(source->index(0, 0), "SHOP");
+    source->setData(source->index(7, 2), "y");
+    EXPECT_EQ(shownColumn(model, 1), (QStringList{"a[b", "ab-7", "AB12", "zzz"}));
+    model.setFilter(2, FilterCondition::fromText("y"));
+    EXPECT_EQ(shownColumn(model, 1), (QStringList{"a[b", "zzz"}));
+}
+
 TEST_F(GridModelText, groupsRowsUnderExpandableGroupRows) {
     model.sort(1, Qt::AscendingOrder);
     model.setGroupColumns({0});
