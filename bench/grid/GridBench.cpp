@@ -9,12 +9,14 @@
 #include "common/Sides.h"
 #include "db/DataSource.h"
 #include "grid/GridModel.h"
+#include "grid/TableView.h"
 #include "support/DbConnect.h"
 #include "support/TestDatabase.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
+#include <QTableView>
 #include <cstdio>
 
 namespace {
@@ -265,6 +267,73 @@ void sorts(const TestDatabase& database, int rows, int reps) {
         .run(reps);
 }
 
+// The keystrokes as the operator sees them: the grid's table view against a stock QTableView
+// over the plain-test proxy, each drawn once after the change (the views lay out their rows
+// when drawn).
+void drawnKeystrokes(const TestDatabase& database, int rows, int reps) {
+    LogTable gridRows(database, rows);
+    wc::grid::TableView grid;
+    wc::grid::test::addLogColumns(grid);
+    grid.setSourceModel(gridRows.model());
+    PlainStock stock(database, rows);
+    QTableView stockView;
+    stockView.setModel(&stock.proxy);
+    for (QWidget* view : {static_cast<QWidget*>(&grid), static_cast<QWidget*>(&stockView)}) {
+        view->resize(1175, 482);
+        view->show();
+        view->grab();
+    }
+    const QString label = QStringLiteral("%1 rows, drawn in a view: ").arg(rows);
+    Comparison(label + QStringLiteral("first filter keystroke after a re-read (cold)"))
+        .add(
+            "stock QTableView, plain-test proxy",
+            [&] {
+                stock.proxy.setPrefix("ma");
+                stockView.grab();
+            },
+            [&] {
+                stock.proxy.setPrefix({});
+                stock.table.reRead();
+                stockView.grab();
+            })
+        .add(
+            "grid's table view",
+            [&] {
+                grid.setColumnFilter(kNumeSite, QStringLiteral("ma%"));
+                grid.grab();
+            },
+            [&] {
+                grid.setColumnFilter(kNumeSite, {});
+                gridRows.reRead();
+                grid.grab();
+            })
+        .run(reps);
+    Comparison(label + QStringLiteral("following filter keystroke (warm)"))
+        .add(
+            "stock QTableView, plain-test proxy",
+            [&] {
+                stock.proxy.setPrefix("mag");
+                stockView.grab();
+            },
+            [&] {
+                stock.proxy.setPrefix("ma");
+                stockView.grab();
+            })
+        .add(
+            "grid's table view",
+            [&] {
+                grid.setColumnFilter(kNumeSite, QStringLiteral("mag%"));
+                grid.grab();
+            },
+            [&] {
+                grid.setColumnFilter(kNumeSite, QStringLiteral("ma%"));
+                grid.grab();
+            })
+        .run(reps);
+    check(grid.gridModel()->shownRowCount() == stock.proxy.rowCount(),
+          "the views disagree on the rows shown");
+}
+
 // A re-read while a filter and a sort are in force, against the same re-read with nothing
 // showing the rows: the difference is the view's share. The re-read through the import window,
 // over TLS, is in bench_order_log.
@@ -295,12 +364,15 @@ void reReadWithFilterAndSort(const TestDatabase& database, int rows, int reps) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int rows = wc::bench::rowsFromArgs(argc, argv, 100'000);
     const int reps = wc::bench::repetitions();
     TestDatabase database(plainServer());
     fill(database, rows);
     filterKeystrokes(database, rows, reps);
+    drawnKeystrokes(database, rows, reps);
     sorts(database, rows, reps);
     reReadWithFilterAndSort(database, rows, reps);
     return 0;
