@@ -107,12 +107,27 @@ quint64 unitsKey(QStringView text, qsizetype at) {
 }
 
 using KeyedText = std::pair<quint64, int>; // units as a number, the text's index
+using KeyedTexts = std::vector<KeyedText>::iterator;
+
+// Where texts that are alike up to `at` start to differ (CMD-1, CMD-2, ... after "CMD-").
+template <typename TextOf>
+qsizetype differFrom(KeyedTexts first, KeyedTexts last, TextOf textOf, qsizetype at) {
+    const QStringView head = textOf(first->second);
+    qsizetype shared = head.size();
+    for (auto it = std::next(first); it != last && shared > at; ++it) {
+        const QStringView text = textOf(it->second);
+        qsizetype same = at;
+        while (same < shared && same < text.size() && text[same] == head[same])
+            ++same;
+        shared = same;
+    }
+    return std::max(shared, at);
+}
 
 // Sorts texts as QStringView::compare orders them, comparing numbers rather than texts: all by
-// four units from `at` on, then each run that ties on them by the next four.
-template <typename TextOf>
-void sortTexts(std::vector<KeyedText>::iterator first, std::vector<KeyedText>::iterator last, TextOf textOf,
-               qsizetype at) {
+// four units from where they differ, then each run that ties on them by the units after.
+template <typename TextOf> void sortTexts(KeyedTexts first, KeyedTexts last, TextOf textOf, qsizetype at) {
+    at = differFrom(first, last, textOf, at);
     for (auto it = first; it != last; ++it)
         it->first = unitsKey(textOf(it->second), at);
     std::sort(first, last);
@@ -131,25 +146,13 @@ void sortTexts(std::vector<KeyedText>::iterator first, std::vector<KeyedText>::i
     }
 }
 
-// Where texts that all begin alike (CMD-1, CMD-2, ...) start to differ.
-template <typename TextOf> qsizetype sharedBeginning(int count, TextOf textOf) {
-    qsizetype shared = count > 0 ? textOf(0).size() : 0;
-    for (int i = 1; i < count && shared > 0; ++i) {
-        const QStringView text = textOf(i);
-        qsizetype same = 0;
-        while (same < shared && same < text.size() && text[same] == textOf(0)[same])
-            ++same;
-        shared = same;
-    }
-    return shared;
-}
-
 // The ids 0 .. count - 1 in the order of their texts.
 template <typename TextOf> std::vector<KeyedText> sortedTexts(int count, TextOf textOf) {
     std::vector<KeyedText> order(size_t(count), {0, 0});
     for (int id = 0; id < count; ++id)
         order[size_t(id)].second = id;
-    sortTexts(order.begin(), order.end(), textOf, sharedBeginning(count, textOf));
+    if (count > 0)
+        sortTexts(order.begin(), order.end(), textOf, 0);
     return order;
 }
 

@@ -120,6 +120,19 @@ QStringList orderNumbers() {
     return texts;
 }
 
+// Error texts nearly all distinct, in families that share long beginnings of their own.
+QStringList errorTexts() {
+    QStringList texts;
+    for (int i = 150; i > 0; --i) {
+        texts << QStringLiteral("Articol inexistent: SKU-%1").arg(i * 37 % 1000);
+        texts << QStringLiteral("Stoc insuficient pentru articolul %1").arg(i * 53 % 1000);
+    }
+    texts << "Articol inexistent"
+          << "articol inexistent: sku-"
+          << "Stoc";
+    return texts;
+}
+
 class GridModelSort : public ::testing::TestWithParam<SortCase> {};
 
 TEST_P(GridModelSort, ordersByTheWholeTextBeyondSharedBeginnings) {
@@ -164,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, GridModelSort,
                                                     {"abcdefgh", "ABCDEFG", "abcdefghi", "abcdEFGH", "abcd",
                                                      "abcdefgx", "abce", "abc", "abcdefgh"},
                                                     7},
-                                           SortCase{"nearlyAllDistinct", orderNumbers(), 302}),
+                                           SortCase{"nearlyAllDistinct", orderNumbers(), 302},
+                                           SortCase{"nearlyAllDistinctInFamilies", errorTexts(), 303}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridModelText, filteringSortingAndGroupingLeaveTheSourceUntouched) {
