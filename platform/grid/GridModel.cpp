@@ -63,16 +63,46 @@ struct GridModel::ColumnCache {
         }
         start.push_back(quint32(text.size()));
     }
-    // The same from UTF-8: plain ASCII, by far the usual text, is folded byte by byte.
+    // The same from UTF-8, decoded here so that no string is made per cell; bytes that are not
+    // valid UTF-8 go through QString::fromUtf8, which replaces them as everywhere else.
     void append(QByteArrayView utf8) {
-        if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0x80; })) {
-            append(QString::fromUtf8(utf8));
-            return;
-        }
         const size_t at = text.size();
-        text.resize(at + size_t(utf8.size()));
-        std::transform(utf8.begin(), utf8.end(), text.begin() + qsizetype(at),
-                       [](char c) { return char16_t(c >= 'A' && c <= 'Z' ? c + 0x20 : c); });
+        text.resize(at + size_t(utf8.size())); // never more UTF-16 units than UTF-8 bytes
+        char16_t* out = text.data() + at;
+        const auto* in = reinterpret_cast<const uchar*>(utf8.data());
+        const auto* const end = in + utf8.size();
+        if (utf8.startsWith("\xEF\xBB\xBF")) // a leading byte-order mark, dropped as QString::fromUtf8 does
+            in += 3;
+        while (in < end) {
+            const uchar lead = *in;
+            if (lead < 0x80) {
+                *out++ = lead >= 'A' && lead <= 'Z' ? char16_t(lead + 0x20) : char16_t(lead);
+                ++in;
+                continue;
+            }
+            const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+            char32_t code = lead & (0x3F >> extra);
+            bool valid = lead >= 0xC2 && lead <= 0xF4 && end - in > extra;
+            for (int k = 1; valid && k <= extra; ++k) {
+                valid = (in[k] & 0xC0) == 0x80;
+                code = code << 6 | (in[k] & 0x3F);
+            }
+            const char32_t lowest = extra == 3 ? 0x10000 : extra == 2 ? 0x800 : 0x80;
+            if (!valid || code < lowest || code > 0x10FFFF || QChar::isSurrogate(code)) {
+                text.resize(at);
+                append(QString::fromUtf8(utf8));
+                return;
+            }
+            in += extra + 1;
+            const char32_t folded = QChar::toCaseFolded(code);
+            if (QChar::requiresSurrogates(folded)) {
+                *out++ = QChar::highSurrogate(folded);
+                *out++ = QChar::lowSurrogate(folded);
+            } else {
+                *out++ = char16_t(folded);
+            }
+        }
+        text.resize(size_t(out - text.data()));
         start.push_back(quint32(text.size()));
     }
 };

@@ -1,5 +1,6 @@
 #include "grid/GridModel.h"
 #include "LogModel.h"
+#include "core/Utf8Columns.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
@@ -264,6 +265,84 @@ TEST_F(GridModelText, groupsOnTwoLevels) {
 TEST_F(GridModelText, offersDistinctValuesInSortOrder) {
     EXPECT_EQ(model.distinctValues(0), (QStringList{"emag", "shop"}));
     EXPECT_EQ(model.distinctValues(2), (QStringList{"x", "y"}));
+}
+
+// A source that hands its one text column over as UTF-8, as the data source does. Its display
+// texts are left empty: what the grid filters and sorts on must come from the bytes.
+class Utf8Source : public QAbstractTableModel, public Utf8Columns {
+public:
+    explicit Utf8Source(QList<QByteArray> cells) : cells_(std::move(cells)) {}
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(cells_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex&, int role) const override {
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    }
+    QVariant headerData(int, Qt::Orientation orientation, int role) const override {
+        return orientation == Qt::Horizontal && role == Qt::DisplayRole
+                   ? QVariant(QStringLiteral("nume_site"))
+                   : QVariant();
+    }
+    bool readUtf8Column(int column, const std::function<void(QByteArrayView)>& cell) const override {
+        for (const QByteArray& bytes : cells_)
+            cell(bytes);
+        return column == 0;
+    }
+
+private:
+    QList<QByteArray> cells_;
+};
+
+std::vector<int> shownRows(const GridModel& model) {
+    std::vector<int> rows;
+    for (int p = 0; p < model.shownRowCount(); ++p)
+        rows.push_back(model.sourceRowAt(p));
+    return rows;
+}
+
+// Texts read as UTF-8 are folded exactly as the same texts read as strings: ASCII, letters of
+// two, three and four bytes that fold, a byte-order mark, and bytes that are no UTF-8 at all.
+TEST(GridModelUtf8, foldsStoredBytesAsTheSameTextsReadAsStrings) {
+    const QList<QByteArray> cells{"Magazin",
+                                  "FLORĂRIA",
+                                  "florăria",
+                                  "€uro",
+                                  "\xea\x9e\xb4",
+                                  "\xea\x9e\xb5",
+                                  "\xf0\x90\x90\x80x",
+                                  "\xf0\x90\x90\xa8X",
+                                  "\xef\xbb\xbf"
+                                  "BOM",
+                                  "bad \xff",
+                                  "cut \xc3",
+                                  "overlong \xc0\xaf",
+                                  "half \xed\xa0\x80",
+                                  "",
+                                  "\xe2\x82"};
+    Utf8Source bytes(cells);
+    QList<QStringList> rows;
+    for (const QByteArray& cell : cells)
+        rows << QStringList{QString::fromUtf8(cell)};
+    const auto strings = makeTextModel({"nume_site"}, rows);
+    GridModel fromBytes;
+    GridModel fromStrings;
+    fromBytes.setSourceModel(&bytes);
+    fromStrings.setSourceModel(strings.get());
+    for (GridModel* model : {&fromBytes, &fromStrings})
+        model->addColumn({"nume_site", 73, ColumnKind::Text});
+    for (const QByteArray& cell : cells) {
+        SCOPED_TRACE(cell.toHex().toStdString());
+        for (GridModel* model : {&fromBytes, &fromStrings})
+            model->setFilter(0, FilterCondition::equalTo(QString::fromUtf8(cell)));
+        EXPECT_FALSE(shownRows(fromStrings).empty());
+        EXPECT_EQ(shownRows(fromBytes), shownRows(fromStrings));
+    }
+    for (GridModel* model : {&fromBytes, &fromStrings}) {
+        model->clearFilters();
+        model->sort(0);
+    }
+    EXPECT_EQ(shownRows(fromBytes), shownRows(fromStrings));
 }
 
 TEST(GridModelTyped, sortsNumbersAndDatesByValueAndFiltersByShownText) {
