@@ -285,9 +285,11 @@ public:
                    : QVariant();
     }
     bool readUtf8Column(int column, const std::function<void(QByteArrayView)>& cell) const override {
+        if (column != 0)
+            return false;
         for (const QByteArray& bytes : cells_)
             cell(bytes);
-        return column == 0;
+        return true;
     }
 
 private:
