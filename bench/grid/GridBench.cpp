@@ -283,25 +283,26 @@ void drawnKeystrokes(const TestDatabase& database, int rows, int reps) {
         view->show();
         view->grab();
     }
+    // A filter typed into each view, then the view drawn.
+    const auto typeStock = [&](const char* prefix) {
+        stock.proxy.setPrefix(QString::fromUtf8(prefix));
+        stockView.grab();
+    };
+    const auto typeGrid = [&](const char* pattern) {
+        grid.setColumnFilter(kNumeSite, QString::fromUtf8(pattern));
+        grid.grab();
+    };
     const QString label = QStringLiteral("%1 rows, drawn in a view: ").arg(rows);
     Comparison(label + QStringLiteral("first filter keystroke after a re-read (cold)"))
         .add(
-            "stock QTableView, plain-test proxy",
-            [&] {
-                stock.proxy.setPrefix("ma");
-                stockView.grab();
-            },
+            "stock QTableView, plain-test proxy", [&] { typeStock("ma"); },
             [&] {
                 stock.proxy.setPrefix({});
                 stock.table.reRead();
                 stockView.grab();
             })
         .add(
-            "grid's table view",
-            [&] {
-                grid.setColumnFilter(kNumeSite, QStringLiteral("ma%"));
-                grid.grab();
-            },
+            "grid's table view", [&] { typeGrid("ma%"); },
             [&] {
                 grid.setColumnFilter(kNumeSite, {});
                 gridRows.reRead();
@@ -310,25 +311,9 @@ void drawnKeystrokes(const TestDatabase& database, int rows, int reps) {
         .run(reps);
     Comparison(label + QStringLiteral("following filter keystroke (warm)"))
         .add(
-            "stock QTableView, plain-test proxy",
-            [&] {
-                stock.proxy.setPrefix("mag");
-                stockView.grab();
-            },
-            [&] {
-                stock.proxy.setPrefix("ma");
-                stockView.grab();
-            })
+            "stock QTableView, plain-test proxy", [&] { typeStock("mag"); }, [&] { typeStock("ma"); })
         .add(
-            "grid's table view",
-            [&] {
-                grid.setColumnFilter(kNumeSite, QStringLiteral("mag%"));
-                grid.grab();
-            },
-            [&] {
-                grid.setColumnFilter(kNumeSite, QStringLiteral("ma%"));
-                grid.grab();
-            })
+            "grid's table view", [&] { typeGrid("mag%"); }, [&] { typeGrid("ma%"); })
         .run(reps);
     check(grid.gridModel()->shownRowCount() == stock.proxy.rowCount(),
           "the views disagree on the rows shown");
