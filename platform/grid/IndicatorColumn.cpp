@@ -13,8 +13,8 @@ IndicatorColumn::IndicatorColumn(RowView* rows, QWidget* parent) : QWidget(paren
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto repaint = [this] { update(); };
     connect(rows_->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
-    connect(rows_, &QTreeView::expanded, this, repaint);
-    connect(rows_, &QTreeView::collapsed, this, repaint);
+    connect(rows_, &RowView::expanded, this, repaint);
+    connect(rows_, &RowView::collapsed, this, repaint);
 }
 
 void IndicatorColumn::setStyles(const TableViewStyleSheet* sheet) {

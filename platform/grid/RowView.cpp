@@ -7,8 +7,11 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QToolTip>
+#include <algorithm>
 
 namespace wc::grid {
 
@@ -38,17 +41,47 @@ QString cutLine(const QFontMetrics& metrics, QString line, int width) {
 
 } // namespace
 
-RowView::RowView(QWidget* focusScope, QWidget* parent) : QTreeView(parent), focusScope_(focusScope) {
-    setUniformRowHeights(true); // keeps 100,000 rows cheap to lay out
-    setRootIsDecorated(false);
-    setIndentation(0);
-    setItemsExpandable(true);
-    setExpandsOnDoubleClick(false);
+RowView::RowView(QWidget* focusScope, QWidget* parent)
+    : QAbstractItemView(parent), focusScope_(focusScope) {
+    setHeader(new QHeaderView(Qt::Horizontal, this)); // first: laying out the rows needs one
     setSelectionMode(QAbstractItemView::NoSelection); // the focused row is the selection
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem); // the vertical scroll bar counts lines
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
     setItemDelegate(new CellDelegate(this));
+}
+
+void RowView::setHeader(QHeaderView* header) {
+    if (header == header_)
+        return;
+    if (header_ && header_->parent() == this)
+        delete header_;
+    header_ = header;
+    header_->setParent(this);
+    header_->setModel(model());
+    auto repaint = [this] { viewport()->update(); };
+    connect(header_, &QHeaderView::sectionResized, this, &RowView::updateGeometries);
+    connect(header_, &QHeaderView::sectionResized, this, repaint);
+    connect(header_, &QHeaderView::sectionMoved, this, repaint);
+    connect(header_, &QHeaderView::sectionCountChanged, this, &RowView::updateGeometries);
+    connect(header_, &QHeaderView::geometriesChanged, this, &RowView::updateGeometries);
+    connect(header_, &QHeaderView::sectionHandleDoubleClicked, this, &RowView::resizeColumnToContents);
+    header_->show();
+    updateGeometries();
+}
+
+void RowView::setModel(QAbstractItemModel* model) {
+    QAbstractItemView::setModel(model);
+    header_->setModel(model);
+    linesChanged();
+}
+
+void RowView::reset() {
+    expanded_.clear();
+    QAbstractItemView::reset();
+    linesChanged();
 }
 
 void RowView::setStyles(const TableViewStyleSheet* sheet) {
@@ -72,24 +105,234 @@ ResolvedStyle RowView::cellStyle(const QModelIndex& index) const {
                          widgetDefaults(*this));
 }
 
+int RowView::rowHeight() const {
+    return QFontMetrics(font()).height() + 6;
+}
+
+int RowView::firstShownLine() const {
+    return verticalScrollBar()->value();
+}
+
+int RowView::fullyShownLines() const {
+    return std::max(1, viewport()->height() / rowHeight());
+}
+
 int RowView::rowsPerPage() const {
-    const int row = std::max(1, sizeHintForRow(0));
-    return std::max(1, viewport()->height() / row);
+    return fullyShownLines();
+}
+
+bool RowView::isGrouped() const {
+    return model() && !gridModel()->groupColumns().isEmpty();
+}
+
+void RowView::linesChanged() {
+    groupedLinesStale_ = true;
+    if (!isGrouped())
+        std::vector<QModelIndex>().swap(groupedLines_);
+    // Laid out once after a run of changes (the table view reopens many groups at once), or
+    // before anything needs the lines' places.
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+const std::vector<QModelIndex>& RowView::groupedLines() const {
+    if (!groupedLinesStale_)
+        return groupedLines_;
+    groupedLines_.clear();
+    auto add = [this](const QModelIndex& parent, auto&& self) -> void {
+        for (int row = 0, rows = model()->rowCount(parent); row < rows; ++row) {
+            const QModelIndex line = model()->index(row, 0, parent);
+            groupedLines_.push_back(line);
+            if (expanded_.contains(line))
+                self(line, self);
+        }
+    };
+    add({}, add);
+    groupedLinesStale_ = false;
+    return groupedLines_;
+}
+
+int RowView::lineCount() const {
+    if (!model())
+        return 0;
+    return isGrouped() ? int(groupedLines().size()) : model()->rowCount();
+}
+
+QModelIndex RowView::indexOfLine(int line, int column) const {
+    if (line < 0 || line >= lineCount())
+        return {};
+    return isGrouped() ? groupedLines()[line].siblingAtColumn(column) : model()->index(line, column);
+}
+
+std::pair<int, int> RowView::lineKey(const QModelIndex& index) const {
+    int depth = 0;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        ++depth;
+    QModelIndex first = index.siblingAtColumn(0);
+    while (gridModel()->isGroupRow(first))
+        first = model()->index(0, 0, first);
+    return {gridModel()->positionOf(first), depth};
+}
+
+int RowView::lineOf(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != model())
+        return -1;
+    if (!isGrouped())
+        return index.row();
+    // Lines are in the order of their first data row's position, a group row before the groups
+    // and rows it holds, which are deeper.
+    const auto& lines = groupedLines();
+    const auto key = lineKey(index);
+    const auto it = std::lower_bound(lines.begin(), lines.end(), key,
+                                     [this](const QModelIndex& line, const auto& k) { return lineKey(line) < k; });
+    return it != lines.end() && *it == index.siblingAtColumn(0) ? int(it - lines.begin()) : -1;
+}
+
+bool RowView::isExpanded(const QModelIndex& group) const {
+    return expanded_.contains(group.siblingAtColumn(0));
+}
+
+void RowView::setExpanded(const QModelIndex& group, bool open) {
+    const QModelIndex first = group.siblingAtColumn(0);
+    if (!gridModel()->isGroupRow(first) || isExpanded(first) == open)
+        return;
+    if (open)
+        expanded_.insert(first);
+    else
+        expanded_.remove(first);
+    linesChanged();
+    if (open)
+        emit expanded(first);
+    else
+        emit collapsed(first);
+}
+
+QModelIndex RowView::indexAbove(const QModelIndex& index) const {
+    const int line = lineOf(index);
+    return line < 0 ? QModelIndex() : indexOfLine(line - 1, index.column());
+}
+
+QModelIndex RowView::indexBelow(const QModelIndex& index) const {
+    const int line = lineOf(index);
+    return line < 0 ? QModelIndex() : indexOfLine(line + 1, index.column());
+}
+
+QRect RowView::visualRect(const QModelIndex& index) const {
+    const int line = lineOf(index);
+    if (line < 0 || header_->isSectionHidden(index.column()))
+        return {};
+    return {header_->sectionViewportPosition(index.column()), (line - firstShownLine()) * rowHeight(),
+            header_->sectionSize(index.column()), rowHeight()};
+}
+
+QModelIndex RowView::indexAt(const QPoint& point) const {
+    if (point.y() < 0)
+        return {};
+    const QModelIndex line = indexOfLine(firstShownLine() + point.y() / rowHeight(), 0);
+    const int column = header_->logicalIndexAt(point.x());
+    if (column >= 0)
+        return line.siblingAtColumn(column);
+    // A group row spans the whole width.
+    return gridModel() && gridModel()->isGroupRow(line) ? line : QModelIndex();
+}
+
+void RowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    executeDelayedItemsLayout();
+    const int line = lineOf(index);
+    if (line < 0)
+        return;
+    const int shown = fullyShownLines();
+    int top = firstShownLine();
+    switch (hint) {
+    case EnsureVisible:
+        top = std::clamp(top, line - shown + 1, line);
+        break;
+    case PositionAtTop:
+        top = line;
+        break;
+    case PositionAtBottom:
+        top = line - shown + 1;
+        break;
+    case PositionAtCenter:
+        top = line - shown / 2;
+        break;
+    }
+    verticalScrollBar()->setValue(top);
+    if (gridModel()->isGroupRow(index) || header_->isSectionHidden(index.column()))
+        return;
+    // The cell's column into sight, its left edge first when it is wider than the rows.
+    const int left = header_->sectionPosition(index.column());
+    const int width = header_->sectionSize(index.column());
+    const int offset = horizontalScrollBar()->value();
+    if (left < offset || width > viewport()->width())
+        horizontalScrollBar()->setValue(left);
+    else if (left + width > offset + viewport()->width())
+        horizontalScrollBar()->setValue(left + width - viewport()->width());
+}
+
+int RowView::horizontalOffset() const {
+    return horizontalScrollBar()->value();
+}
+
+int RowView::verticalOffset() const {
+    return firstShownLine() * rowHeight();
+}
+
+bool RowView::isIndexHidden(const QModelIndex& index) const {
+    return header_->isSectionHidden(index.column());
+}
+
+int RowView::shownColumnFrom(int visual, int step) const {
+    for (; visual >= 0 && visual < header_->count(); visual += step) {
+        if (!header_->isSectionHidden(header_->logicalIndex(visual)))
+            return header_->logicalIndex(visual);
+    }
+    return -1;
+}
+
+QModelIndex RowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return indexOfLine(0, std::max(0, shownColumnFrom(0, 1)));
+    const int line = lineOf(current);
+    const int column = current.column();
+    switch (action) {
+    case MoveUp:
+        return indexOfLine(line - 1, column);
+    case MoveDown:
+        return indexOfLine(line + 1, column);
+    case MovePageUp:
+        return indexOfLine(std::max(0, line - rowsPerPage()), column);
+    case MovePageDown:
+        return indexOfLine(std::min(lineCount() - 1, line + rowsPerPage()), column);
+    case MoveHome:
+        return indexOfLine(0, column);
+    case MoveEnd:
+        return indexOfLine(lineCount() - 1, column);
+    case MoveLeft:
+    case MoveRight: {
+        const bool right = action == MoveRight;
+        // On a group row the arrows open and close it; on a data row they go along the cells.
+        if (gridModel()->isGroupRow(current)) {
+            setExpanded(current, right);
+            return current;
+        }
+        const int next = shownColumnFrom(header_->visualIndex(column) + (right ? 1 : -1), right ? 1 : -1);
+        return next < 0 ? current : current.siblingAtColumn(next);
+    }
+    case MoveNext:
+    case MovePrevious:
+        break; // Tab leaves the grid (the table view decides where to)
+    }
+    return current;
 }
 
 void RowView::moveToNextCell() {
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
-    auto firstVisibleColumn = [this](int fromVisual) {
-        for (int v = fromVisual; v < header()->count(); ++v) {
-            if (!header()->isSectionHidden(header()->logicalIndex(v)))
-                return header()->logicalIndex(v);
-        }
-        return -1;
-    };
     if (!gridModel()->isGroupRow(current)) {
-        const int next = firstVisibleColumn(header()->visualIndex(current.column()) + 1);
+        const int next = shownColumnFrom(header_->visualIndex(current.column()) + 1, 1);
         if (next >= 0) {
             setCurrentIndex(current.siblingAtColumn(next));
             return;
@@ -98,7 +341,7 @@ void RowView::moveToNextCell() {
     const QModelIndex below = indexBelow(current);
     if (below.isValid())
         setCurrentIndex(gridModel()->isGroupRow(below) ? below
-                                                       : below.siblingAtColumn(firstVisibleColumn(0)));
+                                                       : below.siblingAtColumn(shownColumnFrom(0, 1)));
 }
 
 void RowView::keyPressEvent(QKeyEvent* event) {
@@ -112,46 +355,108 @@ void RowView::keyPressEvent(QKeyEvent* event) {
         emit aboveTopRequested();
         return;
     }
-    QTreeView::keyPressEvent(event);
+    if ((event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus) &&
+        gridModel()->isGroupRow(currentIndex())) {
+        setExpanded(currentIndex(), event->key() == Qt::Key_Plus);
+        return;
+    }
+    QAbstractItemView::keyPressEvent(event);
 }
 
 void RowView::mousePressEvent(QMouseEvent* event) {
-    QTreeView::mousePressEvent(event);
+    QAbstractItemView::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && gridModel()->isGroupRow(index))
-        setExpanded(index.siblingAtColumn(0), !isExpanded(index.siblingAtColumn(0)));
+        setExpanded(index, !isExpanded(index));
 }
 
 void RowView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTreeView::currentChanged(current, previous);
+    QAbstractItemView::currentChanged(current, previous);
     viewport()->update(); // the whole row changes its colours, not only the cell
 }
 
-void RowView::paintEvent(QPaintEvent* event) {
-    {
-        QPainter painter(viewport());
-        painter.fillRect(
-            event->rect(),
-            sheetStyle(sheet_, &TableViewStyleSheet::background, widgetDefaults(*this)).background);
+void RowView::updateGeometries() {
+    // Placing the header makes it announce its new geometry, which comes back here.
+    if (!placingHeader_) {
+        const QScopedValueRollback placing(placingHeader_, true);
+        const int height = header_->isHidden() ? 0 : header_->sizeHint().height();
+        setViewportMargins(0, height, 0, 0);
+        const QRect rows = viewport()->geometry();
+        header_->setGeometry(rows.left(), rows.top() - height, rows.width(), height);
+        QMetaObject::invokeMethod(header_, "updateGeometries");
     }
-    QTreeView::paintEvent(event);
-    if (model() && model()->rowCount() == 0) {
-        QPainter painter(viewport());
-        const ResolvedStyle defaults = widgetDefaults(*this);
+    const int shown = fullyShownLines();
+    verticalScrollBar()->setRange(0, std::max(0, lineCount() - shown));
+    verticalScrollBar()->setPageStep(shown);
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setRange(0, std::max(0, header_->length() - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(std::max(1, rowHeight()));
+    QAbstractItemView::updateGeometries();
+}
+
+void RowView::scrollContentsBy(int dx, int) {
+    if (dx)
+        header_->setOffset(horizontalScrollBar()->value());
+    viewport()->update();
+}
+
+void RowView::resizeColumnToContents(int column) {
+    // The widest of the caption and the column's cells in sight.
+    int width = header_->sectionSizeHint(column);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int end = std::min(lineCount(), firstShownLine() + fullyShownLines() + 1);
+    for (int line = firstShownLine(); line < end; ++line) {
+        const QModelIndex index = indexOfLine(line, column);
+        if (!gridModel()->isGroupRow(index))
+            width = std::max(width, itemDelegate()->sizeHint(option, index).width());
+    }
+    header_->resizeSection(column, width);
+}
+
+void RowView::paintEvent(QPaintEvent* event) {
+    executeDelayedItemsLayout();
+    QPainter painter(viewport());
+    const ResolvedStyle defaults = widgetDefaults(*this);
+    painter.fillRect(event->rect(), sheetStyle(sheet_, &TableViewStyleSheet::background, defaults).background);
+    if (!model() || model()->rowCount() == 0) {
         painter.setPen(defaults.textColor);
         painter.setFont(defaults.font);
         const QRect area = viewport()->rect().adjusted(0, 8, 0, 0);
         painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, noDataText());
+        return;
+    }
+    const int height = rowHeight();
+    const int end = std::min(lineCount(), firstShownLine() + event->rect().bottom() / height + 1);
+    for (int line = firstShownLine() + event->rect().top() / height; line < end; ++line) {
+        const int top = (line - firstShownLine()) * height;
+        const QModelIndex row = indexOfLine(line, 0);
+        if (gridModel()->isGroupRow(row)) {
+            const int width = std::max(viewport()->width(), header_->length() - header_->offset());
+            drawGroupRow(&painter, QRect(0, top, width, height), row);
+        } else {
+            drawDataRow(&painter, top, row);
+        }
     }
 }
 
-void RowView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    if (!gridModel()->isGroupRow(index)) {
-        QTreeView::drawRow(painter, option, index);
-        return;
+void RowView::drawDataRow(QPainter* painter, int top, const QModelIndex& row) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || viewport()->hasFocus();
+    for (int visual = 0; visual < header_->count(); ++visual) {
+        const int column = header_->logicalIndex(visual);
+        const QRect cell(header_->sectionViewportPosition(column), top, header_->sectionSize(column),
+                         rowHeight());
+        if (header_->isSectionHidden(column) || cell.right() < 0 || cell.left() >= viewport()->width())
+            continue;
+        const QModelIndex index = row.siblingAtColumn(column);
+        option.rect = cell;
+        option.state.setFlag(QStyle::State_HasFocus, focused && index == current);
+        itemDelegate()->paint(painter, option, index);
     }
-    const int width = std::max(viewport()->width(), header()->length() - header()->offset());
-    drawGroupRow(painter, QRect(0, option.rect.top(), width, option.rect.height()), index);
 }
 
 void RowView::drawGroupRow(QPainter* painter, const QRect& rowRect, const QModelIndex& index) const {
@@ -169,7 +474,7 @@ void RowView::drawGroupRow(QPainter* painter, const QRect& rowRect, const QModel
     const QModelIndex first = index.siblingAtColumn(0);
     const int level = first.data(GridModel::GroupLevelRole).toInt();
     const int unit = QFontMetrics(style.font).height();
-    const int x = rowRect.left() - header()->offset() + 4 + level * unit;
+    const int x = rowRect.left() - header_->offset() + 4 + level * unit;
     painter->setPen(style.textColor);
     painter->setBrush(style.textColor);
     painter->setRenderHint(QPainter::Antialiasing);
@@ -257,7 +562,7 @@ QStringList CellDelegate::shownLines(const QModelIndex& index, const QRect& cell
 
 QSize CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize hint = QStyledItemDelegate::sizeHint(option, index);
-    hint.setHeight(QFontMetrics(view_->font()).height() + 6);
+    hint.setHeight(view_->rowHeight());
     return hint;
 }
 

@@ -2,17 +2,27 @@
 
 #include "grid/Style.h"
 
+#include <QAbstractItemView>
+#include <QSet>
 #include <QStyledItemDelegate>
-#include <QTreeView>
+#include <utility>
+#include <vector>
+
+class QHeaderView;
 
 namespace wc::grid {
 
 class GridModel;
 
-// The rows of a table view: data rows painted by the style sheet, group rows drawn across the
-// whole row, "<No data to display>" when nothing is shown, Enter moving to the next cell and Up
-// from the top row leaving for the filter row.
-class RowView : public QTreeView {
+// The rows of a table view under their column headers: data rows painted by the style sheet,
+// group rows drawn across the whole row and opened or closed by a click, "<No data to display>"
+// when nothing is shown, Enter moving to the next cell and Up from the top row leaving for the
+// filter row.
+//
+// Every line is as high as the next, so a line's place follows from its number: while nothing is
+// grouped the view keeps nothing per row (the order log may hold a million), and while grouped
+// only the index of each line that open groups show.
+class RowView : public QAbstractItemView {
     Q_OBJECT
 public:
     // `focusScope` is the widget whose focus counts as the grid's focus.
@@ -20,31 +30,81 @@ public:
 
     static QString noDataText() { return QStringLiteral("<No data to display>"); }
 
+    // The header places the columns; the view takes it as its child, above the rows.
+    void setHeader(QHeaderView* header);
+    QHeaderView* header() const { return header_; }
+    void setModel(QAbstractItemModel* model) override;
+
     void setStyles(const TableViewStyleSheet* sheet);
     const TableViewStyleSheet* styles() const { return sheet_; }
     GridModel* gridModel() const;
     bool gridHasFocus() const;
     ResolvedStyle cellStyle(const QModelIndex& index) const;
+    int rowHeight() const;
     int rowsPerPage() const;
     void moveToNextCell();
+
+    // Group rows, open or closed; grouping anew closes them all.
+    bool isExpanded(const QModelIndex& group) const;
+    void setExpanded(const QModelIndex& group, bool open);
+    void expand(const QModelIndex& group) { setExpanded(group, true); }
+    // The line shown above or below `index`'s, in its column; invalid past either end.
+    QModelIndex indexAbove(const QModelIndex& index) const;
+    QModelIndex indexBelow(const QModelIndex& index) const;
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    // Typing-to-search is off in this grid: letters typed on the rows move nothing.
+    void keyboardSearch(const QString&) override {}
+    void reset() override;
 
 signals:
     // Up from the top row: the operator goes to the filter row above.
     void aboveTopRequested();
+    void expanded(const QModelIndex& group);
+    void collapsed(const QModelIndex& group);
 
 protected:
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
-                 const QModelIndex& index) const override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect&, QItemSelectionModel::SelectionFlags) override {}
+    QRegion visualRegionForSelection(const QItemSelection&) const override { return {}; }
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    // Lines are numbered from 0 at the top of all the lines shown, however far scrolled.
+    bool isGrouped() const;
+    int lineCount() const;
+    QModelIndex indexOfLine(int line, int column) const;
+    int lineOf(const QModelIndex& index) const; // -1 for rows inside a closed group
+    // Orders the lines: the position of the line's first data row, then its depth.
+    std::pair<int, int> lineKey(const QModelIndex& index) const;
+    const std::vector<QModelIndex>& groupedLines() const;
+    void linesChanged();
+    int firstShownLine() const;
+    int fullyShownLines() const;
+    int shownColumnFrom(int visual, int step) const;
+    void resizeColumnToContents(int column);
+
+    void drawDataRow(QPainter* painter, int top, const QModelIndex& row) const;
     void drawGroupRow(QPainter* painter, const QRect& rowRect, const QModelIndex& index) const;
 
     QWidget* focusScope_;
     const TableViewStyleSheet* sheet_ = nullptr;
+    QHeaderView* header_ = nullptr;
+    bool placingHeader_ = false;
+    QSet<QModelIndex> expanded_; // open group rows, in column 0
+    // While grouped: the column-0 index of every line shown, top to bottom; rebuilt when needed.
+    mutable std::vector<QModelIndex> groupedLines_;
+    mutable bool groupedLinesStale_ = true;
 };
 
 // Paints one data cell with the style its row takes.

@@ -41,9 +41,9 @@ TableView::TableView(QWidget* parent)
     connect(model_, &QAbstractItemModel::modelReset, this, &TableView::onRowsRebuilt);
     connect(rows_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { onCurrentChanged(current); });
-    connect(rows_, &QTreeView::expanded, this,
+    connect(rows_, &RowView::expanded, this,
             [this](const QModelIndex& i) { expanded_.insert(groupPath(i)); });
-    connect(rows_, &QTreeView::collapsed, this,
+    connect(rows_, &RowView::collapsed, this,
             [this](const QModelIndex& i) { expanded_.remove(groupPath(i)); });
     // The focused row changes its colour when the grid gains or loses the focus.
     connect(qApp, &QApplication::focusChanged, this, [this] { rows_->viewport()->update(); });
