@@ -41,8 +41,7 @@ QString cutLine(const QFontMetrics& metrics, QString line, int width) {
 
 } // namespace
 
-RowView::RowView(QWidget* focusScope, QWidget* parent)
-    : QAbstractItemView(parent), focusScope_(focusScope) {
+RowView::RowView(QWidget* focusScope, QWidget* parent) : QAbstractItemView(parent), focusScope_(focusScope) {
     setHeader(new QHeaderView(Qt::Horizontal, this)); // first: laying out the rows needs one
     setSelectionMode(QAbstractItemView::NoSelection); // the focused row is the selection
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -113,12 +112,8 @@ int RowView::firstShownLine() const {
     return verticalScrollBar()->value();
 }
 
-int RowView::fullyShownLines() const {
-    return std::max(1, viewport()->height() / rowHeight());
-}
-
 int RowView::rowsPerPage() const {
-    return fullyShownLines();
+    return std::max(1, viewport()->height() / rowHeight());
 }
 
 bool RowView::isGrouped() const {
@@ -183,8 +178,9 @@ int RowView::lineOf(const QModelIndex& index) const {
     // and rows it holds, which are deeper.
     const auto& lines = groupedLines();
     const auto key = lineKey(index);
-    const auto it = std::lower_bound(lines.begin(), lines.end(), key,
-                                     [this](const QModelIndex& line, const auto& k) { return lineKey(line) < k; });
+    const auto it =
+        std::lower_bound(lines.begin(), lines.end(), key,
+                         [this](const QModelIndex& line, const auto& k) { return lineKey(line) < k; });
     return it != lines.end() && *it == index.siblingAtColumn(0) ? int(it - lines.begin()) : -1;
 }
 
@@ -241,7 +237,7 @@ void RowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     const int line = lineOf(index);
     if (line < 0)
         return;
-    const int shown = fullyShownLines();
+    const int shown = rowsPerPage();
     int top = firstShownLine();
     switch (hint) {
     case EnsureVisible:
@@ -385,7 +381,7 @@ void RowView::updateGeometries() {
         header_->setGeometry(rows.left(), rows.top() - height, rows.width(), height);
         QMetaObject::invokeMethod(header_, "updateGeometries");
     }
-    const int shown = fullyShownLines();
+    const int shown = rowsPerPage();
     verticalScrollBar()->setRange(0, std::max(0, lineCount() - shown));
     verticalScrollBar()->setPageStep(shown);
     verticalScrollBar()->setSingleStep(1);
@@ -406,7 +402,7 @@ void RowView::resizeColumnToContents(int column) {
     int width = header_->sectionSizeHint(column);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int end = std::min(lineCount(), firstShownLine() + fullyShownLines() + 1);
+    const int end = std::min(lineCount(), firstShownLine() + rowsPerPage() + 1);
     for (int line = firstShownLine(); line < end; ++line) {
         const QModelIndex index = indexOfLine(line, column);
         if (!gridModel()->isGroupRow(index))
@@ -419,7 +415,8 @@ void RowView::paintEvent(QPaintEvent* event) {
     executeDelayedItemsLayout();
     QPainter painter(viewport());
     const ResolvedStyle defaults = widgetDefaults(*this);
-    painter.fillRect(event->rect(), sheetStyle(sheet_, &TableViewStyleSheet::background, defaults).background);
+    painter.fillRect(event->rect(),
+                     sheetStyle(sheet_, &TableViewStyleSheet::background, defaults).background);
     if (!model() || model()->rowCount() == 0) {
         painter.setPen(defaults.textColor);
         painter.setFont(defaults.font);
@@ -560,10 +557,13 @@ QStringList CellDelegate::shownLines(const QModelIndex& index, const QRect& cell
     return lines;
 }
 
-QSize CellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QSize hint = QStyledItemDelegate::sizeHint(option, index);
-    hint.setHeight(view_->rowHeight());
-    return hint;
+QSize CellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    // As wide as the cell's longest line, so that a column sized to it cuts nothing.
+    const QFontMetrics metrics(view_->cellStyle(index).font);
+    int width = 0;
+    for (const QString& line : index.data().toString().remove(u'\r').split(u'\n'))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return {width + kTextMargins.left() + kTextMargins.right() + 1, view_->rowHeight()};
 }
 
 bool CellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

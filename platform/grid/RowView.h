@@ -41,6 +41,7 @@ public:
     bool gridHasFocus() const;
     ResolvedStyle cellStyle(const QModelIndex& index) const;
     int rowHeight() const;
+    // The lines the rows' area shows whole.
     int rowsPerPage() const;
     void moveToNextCell();
 
@@ -90,7 +91,6 @@ private:
     const std::vector<QModelIndex>& groupedLines() const;
     void linesChanged();
     int firstShownLine() const;
-    int fullyShownLines() const;
     int shownColumnFrom(int visual, int step) const;
     void resizeColumnToContents(int column);
 

@@ -389,6 +389,102 @@ TEST_F(GridWindow, groupingShowsGroupRowsAndCanBeUndone) {
     EXPECT_EQ(test::snapshot(*source), before);
 }
 
+// The keys on the rows, each from the first row's second cell; typing-to-search is off, so a
+// letter moves nothing.
+struct RowKeyCase {
+    const char* name;
+    std::vector<Qt::Key> keys;
+    int position; // -1: the rows' page size
+    int column;
+};
+
+class RowKeys : public GridWindow, public ::testing::WithParamInterface<RowKeyCase> {};
+
+TEST_P(RowKeys, moveTheFocusAlongTheShownRows) {
+    focusGrid();
+    rows().setCurrentIndex(model().indexAtPosition(0, 1));
+    for (Qt::Key key : GetParam().keys)
+        QTest::keyClick(rows().viewport(), key);
+    const QModelIndex current = rows().currentIndex();
+    const int expected = GetParam().position < 0 ? rows().rowsPerPage() : GetParam().position;
+    EXPECT_EQ(model().positionOf(current), expected);
+    EXPECT_EQ(current.column(), GetParam().column);
+    // The focused row is always brought into sight.
+    EXPECT_TRUE(rows().viewport()->rect().contains(rows().visualRect(current)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GridWindow, RowKeys,
+    ::testing::Values(RowKeyCase{"down", {Qt::Key_Down, Qt::Key_Down}, 2, 1},
+                      RowKeyCase{"upStopsAtTheTop", {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}, 0, 1},
+                      RowKeyCase{"pageDown", {Qt::Key_PageDown}, -1, 1},
+                      RowKeyCase{"end", {Qt::Key_End}, 119, 1},
+                      RowKeyCase{"endThenHome", {Qt::Key_End, Qt::Key_Home}, 0, 1},
+                      RowKeyCase{"rightAndLeft", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, 0, 2},
+                      RowKeyCase{"leftStopsAtTheFirstColumn", {Qt::Key_Left, Qt::Key_Left}, 0, 0},
+                      RowKeyCase{"lettersSearchNothing", {Qt::Key_N, Qt::Key_1, Qt::Key_1}, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The lines shown top to bottom, walked with indexBelow from the first.
+std::vector<QModelIndex> shownLines(RowView& rows, GridModel& model) {
+    std::vector<QModelIndex> lines;
+    for (QModelIndex line = model.index(0, 0); line.isValid(); line = rows.indexBelow(line))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(GridWindow, groupRowsOpenAndCloseByKeyAndClickOnTwoLevels) {
+    focusGrid();
+    view->groupByColumn(0);
+    view->groupByColumn(10); // seven partners in each shop
+    const QModelIndex shop = model().index(1, 0);
+    rows().setCurrentIndex(shop);
+    QTest::keyClick(rows().viewport(), Qt::Key_Right);
+    ASSERT_TRUE(rows().isExpanded(shop));
+    const QModelIndex partner = model().index(2, 0, shop);
+    QTest::mouseClick(rows().viewport(), Qt::LeftButton, {}, rows().visualRect(partner).center());
+    ASSERT_TRUE(rows().isExpanded(partner));
+    const QModelIndex lastShop = model().index(2, 0);
+    rows().setCurrentIndex(lastShop);
+    QTest::keyClick(rows().viewport(), Qt::Key_Plus);
+    ASSERT_TRUE(rows().isExpanded(lastShop));
+
+    // Each line lies right under the one before, and a point on a line finds that line.
+    const std::vector<QModelIndex> lines = shownLines(rows(), model());
+    EXPECT_EQ(int(lines.size()), 3 + 7 + model().rowCount(partner) + 7);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        rows().scrollTo(lines[i]);
+        const QRect line = rows().visualRect(lines[i]);
+        EXPECT_EQ(rows().indexAt(line.center()), lines[i]) << i;
+        if (i > 0)
+            EXPECT_EQ(rows().visualRect(lines[i - 1]).top(), line.top() - rows().rowHeight()) << i;
+    }
+    // Under the open partner: its rows, then the next partner.
+    EXPECT_EQ(lines[5], model().index(0, 0, partner));
+    EXPECT_EQ(lines[5 + model().rowCount(partner)], model().index(3, 0, shop));
+
+    QTest::keyClick(rows().viewport(), Qt::Key_Minus);
+    rows().setCurrentIndex(shop);
+    QTest::keyClick(rows().viewport(), Qt::Key_Left);
+    EXPECT_FALSE(rows().isExpanded(shop));
+    EXPECT_EQ(shownLines(rows(), model()).size(), 3u);
+    view->ungroupColumn(10);
+    view->ungroupColumn(0);
+    EXPECT_EQ(shownLines(rows(), model()).size(), 120u);
+}
+
+TEST_F(GridWindow, doubleClickOnAHeaderEdgeFitsTheColumnToItsTexts) {
+    header().resizeSection(10, 20);
+    const int narrow = header().sectionSize(10); // no narrower than the header allows
+    const QModelIndex partner = model().indexAtPosition(6, 10);
+    const auto* delegate = static_cast<CellDelegate*>(rows().itemDelegate());
+    ASSERT_NE(delegate->shownLines(partner, rows().visualRect(partner)), QStringList{"Partener 6"});
+    const QPoint edge(header().sectionViewportPosition(10) + narrow - 1, header().captionHeight() / 2);
+    QTest::mouseDClick(header().viewport(), Qt::LeftButton, {}, edge);
+    EXPECT_GT(header().sectionSize(10), narrow);
+    EXPECT_EQ(delegate->shownLines(partner, rows().visualRect(partner)), QStringList{"Partener 6"});
+}
+
 // Drops a dragged column on `target` at `pos` (a real drag would run its own event loop).
 bool dropColumn(QWidget* target, const QPoint& pos, ColumnDrag drag) {
     std::unique_ptr<QMimeData> mime(columnMimeData(drag));
