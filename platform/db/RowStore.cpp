@@ -18,7 +18,7 @@ RowStore::RowStore(const PGresult* result) {
     size_t size = 0;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            size += (PQgetisnull(result, r, c) ? 1 : size_t(PQgetlength(result, r, c))) + 1;
+            size += PQgetisnull(result, r, c) ? 1 : size_t(PQgetlength(result, r, c)) + 1;
     if (size > std::numeric_limits<quint32>::max())
         throw Failure(QStringLiteral("The result is too large to be held: %1 bytes").arg(size));
     bytes_.reset(static_cast<char*>(std::malloc(size ? size : 1)));
@@ -32,11 +32,11 @@ RowStore::RowStore(const PGresult* result) {
         for (int c = 0; c < columns; ++c) {
             if (PQgetisnull(result, r, c)) {
                 *out++ = kNull;
-            } else {
-                const int length = PQgetlength(result, r, c);
-                std::memcpy(out, PQgetvalue(result, r, c), size_t(length));
-                out += length;
+                continue;
             }
+            const int length = PQgetlength(result, r, c);
+            std::memcpy(out, PQgetvalue(result, r, c), size_t(length));
+            out += length;
             *out++ = '\0';
         }
     }
@@ -45,8 +45,8 @@ RowStore::RowStore(const PGresult* result) {
 const char* RowStore::value(int row, int column) const {
     const char* p = bytes_.get() + rowStart_[size_t(row)];
     for (int c = 0; c < column; ++c)
-        p += std::strlen(p) + 1;
-    return p[0] == kNull && p[1] == '\0' ? nullptr : p;
+        p += *p == kNull ? 1 : std::strlen(p) + 1;
+    return *p == kNull ? nullptr : p;
 }
 
 } // namespace wc::db

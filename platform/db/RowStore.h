@@ -10,9 +10,9 @@
 
 namespace wc::db {
 
-// All values of a result as text, in one block: each row's cells one after another, each
-// ended by a zero byte, NULL marked by a byte that UTF-8 never holds. The result itself can
-// then be released, so a query holds its rows once and at little more than their size.
+// All values of a result as text, in one block: each row's cells one after another, a value
+// ended by a zero byte, a NULL one byte that UTF-8 never holds. The result itself can then be
+// released, so a query holds its rows once and at little more than their size.
 class RowStore {
 public:
     RowStore() = default;

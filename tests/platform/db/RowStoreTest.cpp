@@ -37,8 +37,9 @@ TEST(RowStore, holdsEveryValueOnceAndTellsNullFromEmpty) {
             valueBytes += size_t(PQgetlength(result.get(), r, c));
         }
     }
-    // A zero byte per cell and the row's start; libpq's own result takes about three times this.
-    EXPECT_LE(rows.bytesHeld(), valueBytes + size_t(rows.rows()) * (3 * 2 + sizeof(quint32)));
+    // One byte per cell beside its value (a NULL's is the cell) and the row's start; libpq's own
+    // result takes about three times this.
+    EXPECT_EQ(rows.bytesHeld(), valueBytes + size_t(rows.rows()) * (3 + sizeof(quint32)));
 }
 
 TEST(RowStore, anEmptyResultHoldsNoRows) {
