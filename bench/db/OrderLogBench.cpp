@@ -88,6 +88,9 @@ struct Window {
 
 void memory(const TestDatabase& database, int rows) {
     Window w(database);
+    // Shown, as the operator has it: a view may keep something for each row it lays out.
+    w.window.show();
+    QApplication::processEvents();
     malloc_trim(0);
     const double before = wc::bench::residentMb();
     w.cauta(rows);
