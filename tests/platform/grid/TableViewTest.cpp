@@ -389,8 +389,8 @@ TEST_F(GridWindow, groupingShowsGroupRowsAndCanBeUndone) {
     EXPECT_EQ(test::snapshot(*source), before);
 }
 
-// The keys on the rows, each from the first row's second cell; typing-to-search is off, so a
-// letter moves nothing.
+// The keys on the rows, each from the first row's second cell; typing-to-search is off, so
+// typing another row's id_doc_site moves nothing.
 struct RowKeyCase {
     const char* name;
     std::vector<Qt::Key> keys;
@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RowKeyCase{"endThenHome", {Qt::Key_End, Qt::Key_Home}, 0, 1},
                       RowKeyCase{"rightAndLeft", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, 0, 2},
                       RowKeyCase{"leftStopsAtTheFirstColumn", {Qt::Key_Left, Qt::Key_Left}, 0, 0},
-                      RowKeyCase{"lettersSearchNothing", {Qt::Key_N, Qt::Key_1, Qt::Key_1}, 0, 1}),
+                      RowKeyCase{"typingSearchesNothing", {Qt::Key_1, Qt::Key_0, Qt::Key_0, Qt::Key_5}, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The lines shown top to bottom, walked with indexBelow from the first.
