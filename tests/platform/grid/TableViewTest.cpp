@@ -422,7 +422,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RowKeyCase{"endThenHome", {Qt::Key_End, Qt::Key_Home}, 0, 1},
                       RowKeyCase{"rightAndLeft", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, 0, 2},
                       RowKeyCase{"leftStopsAtTheFirstColumn", {Qt::Key_Left, Qt::Key_Left}, 0, 0},
-                      RowKeyCase{"typingSearchesNothing", {Qt::Key_1, Qt::Key_0, Qt::Key_0, Qt::Key_5}, 0, 1}),
+                      RowKeyCase{
+                          "typingSearchesNothing", {Qt::Key_1, Qt::Key_0, Qt::Key_0, Qt::Key_5}, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The lines shown top to bottom, walked with indexBelow from the first.
