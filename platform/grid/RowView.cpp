@@ -558,10 +558,15 @@ QStringList CellDelegate::shownLines(const QModelIndex& index, const QRect& cell
 }
 
 QSize CellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
-    // As wide as the cell's longest line, so that a column sized to it cuts nothing.
+    // As wide as the cell's longest line as shown (a one-line cell shows a break as a blank), so
+    // that a column sized to it cuts nothing.
     const QFontMetrics metrics(view_->cellStyle(index).font);
+    QString text = index.data().toString().remove(u'\r');
+    const QStringList lines = view_->gridModel()->columnSpec(index.column()).kind == ColumnKind::MultiLineText
+                                  ? text.split(u'\n')
+                                  : QStringList{text.replace(u'\n', u' ')};
     int width = 0;
-    for (const QString& line : index.data().toString().remove(u'\r').split(u'\n'))
+    for (const QString& line : lines)
         width = std::max(width, metrics.horizontalAdvance(line));
     return {width + kTextMargins.left() + kTextMargins.right() + 1, view_->rowHeight()};
 }

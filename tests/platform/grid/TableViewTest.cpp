@@ -475,15 +475,17 @@ TEST_F(GridWindow, groupRowsOpenAndCloseByKeyAndClickOnTwoLevels) {
 }
 
 TEST_F(GridWindow, doubleClickOnAHeaderEdgeFitsTheColumnToItsTexts) {
+    // A one-line cell shows a line break as a blank, so its width is the whole text's.
+    source->setData(source->index(6, 10), QStringLiteral("Partener\nnumarul 6"));
     header().resizeSection(10, 20);
     const int narrow = header().sectionSize(10); // no narrower than the header allows
     const QModelIndex partner = model().indexAtPosition(6, 10);
     const auto* delegate = static_cast<CellDelegate*>(rows().itemDelegate());
-    ASSERT_NE(delegate->shownLines(partner, rows().visualRect(partner)), QStringList{"Partener 6"});
+    ASSERT_NE(delegate->shownLines(partner, rows().visualRect(partner)), QStringList{"Partener numarul 6"});
     const QPoint edge(header().sectionViewportPosition(10) + narrow - 1, header().captionHeight() / 2);
     QTest::mouseDClick(header().viewport(), Qt::LeftButton, {}, edge);
     EXPECT_GT(header().sectionSize(10), narrow);
-    EXPECT_EQ(delegate->shownLines(partner, rows().visualRect(partner)), QStringList{"Partener 6"});
+    EXPECT_EQ(delegate->shownLines(partner, rows().visualRect(partner)), QStringList{"Partener numarul 6"});
 }
 
 // Drops a dragged column on `target` at `pos` (a real drag would run its own event loop).
