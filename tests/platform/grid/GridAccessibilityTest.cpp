@@ -119,6 +119,7 @@ TEST_F(AccessibleGrid, rowsReadAsATableOfTheLinesUnderTheHeaderCaptions) {
 }
 
 TEST_F(AccessibleGrid, downMovesTheCurrentCellAndTellsTheReader) {
+    ASSERT_NE(cells(), nullptr);
     view->rows()->setCurrentIndex(view->gridModel()->indexAtPosition(0, 1));
     events.clear();
     QTest::keyClick(view->rows(), Qt::Key_Down);
@@ -143,6 +144,7 @@ TEST_F(AccessibleGrid, downMovesTheCurrentCellAndTellsTheReader) {
 }
 
 TEST_F(AccessibleGrid, groupRowReadsAsItsCaptionInEveryColumn) {
+    ASSERT_NE(cells(), nullptr);
     view->groupByColumn(0);
     ASSERT_EQ(cells()->rowCount(), 3);
     const QString caption = view->gridModel()->index(0, 0).data().toString();
@@ -160,6 +162,7 @@ TEST_F(AccessibleGrid, groupRowReadsAsItsCaptionInEveryColumn) {
 }
 
 TEST_F(AccessibleGrid, cellsAreMadeWhenAskedAndGoWithTheRowsTheyRead) {
+    ASSERT_NE(cells(), nullptr);
     QAccessibleInterface* cell = cells()->cellAt(2, 0);
     const QAccessible::Id id = QAccessible::uniqueId(cell);
     EXPECT_EQ(QAccessible::accessibleInterface(id), cell);
@@ -172,6 +175,7 @@ TEST_F(AccessibleGrid, cellsAreMadeWhenAskedAndGoWithTheRowsTheyRead) {
 }
 
 TEST_F(AccessibleGrid, filterCellsAreNamedByTheirColumnUnderTheirHeader) {
+    ASSERT_NE(cells(), nullptr);
     for (int c = 0; c < 11; ++c) {
         QAccessibleInterface* filter = QAccessible::queryAccessibleInterface(view->filterHeader()->editor(c));
         EXPECT_EQ(filter->text(QAccessible::Name), test::kLogFields[c].name);
