@@ -55,8 +55,9 @@ public:
         return filter && filter->rect().contains(x, y) ? filter : nullptr;
     }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? view_->model()->headerData(column_, Qt::Horizontal).toString()
-                                      : QString();
+        return t == QAccessible::Name && isValid()
+                   ? view_->model()->headerData(column_, Qt::Horizontal).toString()
+                   : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
