@@ -155,24 +155,16 @@ private:
     QPersistentModelIndex index_;
 };
 
-class AccessibleRows;
-
-// Keeps the table's cells right as the model changes, and gives a reader the current cell when
-// the rows take the focus.
+// Receives the model's changes for the table, and gives a reader the current cell when the rows
+// take the focus.
 class Watch : public QObject {
-public:
-    explicit Watch(AccessibleRows* table) : table_(table) {}
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    AccessibleRows* table_;
 };
 
 class AccessibleRows : public QAccessibleObject, public QAccessibleTableInterface {
 public:
-    explicit AccessibleRows(RowView* view) : QAccessibleObject(view), watch_(std::make_unique<Watch>(this)) {
+    explicit AccessibleRows(RowView* view) : QAccessibleObject(view), watch_(std::make_unique<Watch>()) {
         view->installEventFilter(watch_.get());
     }
     ~AccessibleRows() override {
@@ -340,7 +332,7 @@ private:
     }
 
     QAccessibleInterface* cell(const QModelIndex& index) const {
-        model();
+        model(); // cells of a model no longer shown go first
         const QPersistentModelIndex key(index);
         if (QAccessibleInterface* made = QAccessible::accessibleInterface(cells_.value(key)))
             return made;
