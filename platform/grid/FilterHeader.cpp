@@ -61,6 +61,7 @@ void FilterHeader::syncEditors() {
     while (int(editors_.size()) < wanted) {
         const int column = int(editors_.size());
         auto* editor = new QLineEdit(this);
+        editor->setAccessibleName(model()->headerData(column, orientation()).toString()); // for a reader
         // Out of the window's Tab chain: the grid is one stop of it, and Tab moves through the
         // cells here, in the order they are shown.
         editor->setFocusPolicy(Qt::ClickFocus);

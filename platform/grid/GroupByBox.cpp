@@ -54,6 +54,7 @@ GroupByBox::GroupByBox(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayo
     layout_->setContentsMargins(6, 4, 6, 4);
     layout_->addStretch(1);
     setAcceptDrops(true);
+    setAccessibleName(promptText());
 }
 
 void GroupByBox::setStyles(const TableViewStyleSheet* sheet) {

@@ -27,24 +27,25 @@ QIcon funnelIcon(int size) {
     return QIcon(pixmap);
 }
 
+// The glyph on the face; the word is the tool tip and what a screen reader says.
 struct ButtonFace {
     const char* glyph;
-    const char* hint;
+    const char* word;
 };
 
 // Faces in the order of NavigatorButton.
 constexpr std::array<ButtonFace, kNavigatorButtonCount> kFaces{{
     {"|\u25C0", "First"},
-    {"\u25C0\u25C0", "Prior page"},
-    {"\u25C0", "Prior"},
+    {"\u25C0\u25C0", "Previous page"},
+    {"\u25C0", "Previous"},
     {"\u25B6", "Next"},
     {"\u25B6\u25B6", "Next page"},
     {"\u25B6|", "Last"},
     {"+", "Insert"},
     {"\u2212", "Delete"},
     {"\u270E", "Edit"},
-    {"\u2713", "Post edit"},
-    {"\u2715", "Cancel edit"},
+    {"\u2713", "Post"},
+    {"\u2715", "Cancel"},
     {"\u21BB", "Refresh"},
     {"\u2606", "Save bookmark"},
     {"\u2605", "Go to bookmark"},
@@ -59,7 +60,8 @@ Navigator::Navigator(QWidget* parent) : QWidget(parent), info_(new QLabel(this))
     for (int i = 0; i < kNavigatorButtonCount; ++i) {
         auto* b = new QToolButton(this);
         b->setText(QString::fromUtf8(kFaces[i].glyph));
-        b->setToolTip(QString::fromLatin1(kFaces[i].hint));
+        b->setToolTip(QString::fromLatin1(kFaces[i].word));
+        b->setAccessibleName(b->toolTip());
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         const auto which = NavigatorButton(i);

@@ -1,5 +1,6 @@
 #include "grid/RowView.h"
 
+#include "grid/GridAccessible.h"
 #include "grid/GridModel.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ RowView::RowView(QWidget* focusScope, QWidget* parent) : QAbstractItemView(paren
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
     setItemDelegate(new CellDelegate(this));
+    installAccessibleRows();
 }
 
 void RowView::setHeader(QHeaderView* header) {
@@ -369,6 +371,7 @@ void RowView::mousePressEvent(QMouseEvent* event) {
 void RowView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QAbstractItemView::currentChanged(current, previous);
     viewport()->update(); // the whole row changes its colours, not only the cell
+    announceCurrentCell(this, current);
 }
 
 void RowView::updateGeometries() {

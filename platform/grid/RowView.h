@@ -52,6 +52,10 @@ public:
     // The line shown above or below `index`'s, in its column; invalid past either end.
     QModelIndex indexAbove(const QModelIndex& index) const;
     QModelIndex indexBelow(const QModelIndex& index) const;
+    // Lines are numbered from 0 at the top of all the lines shown, however far scrolled.
+    int lineCount() const;
+    QModelIndex indexOfLine(int line, int column) const;
+    int lineOf(const QModelIndex& index) const; // -1 for rows inside a closed group
 
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -81,11 +85,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    // Lines are numbered from 0 at the top of all the lines shown, however far scrolled.
     bool isGrouped() const;
-    int lineCount() const;
-    QModelIndex indexOfLine(int line, int column) const;
-    int lineOf(const QModelIndex& index) const; // -1 for rows inside a closed group
     // Orders the lines: the position of the line's first data row, then its depth.
     std::pair<int, int> lineKey(const QModelIndex& index) const;
     const std::vector<QModelIndex>& groupedLines() const;

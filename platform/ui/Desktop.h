@@ -4,8 +4,8 @@ class QApplication;
 
 namespace wc::ui {
 
-// What the windows need of the desktop before the first one is made: the design's typefaces, and
-// Enter on a focused button pressing it.
+// What the windows need of the desktop before the first one is made: the design's typefaces,
+// Enter on a focused button pressing it, and windows that a screen reader reads as windows.
 void setUpDesktop(QApplication& application);
 
 } // namespace wc::ui

@@ -1,0 +1,21 @@
+#pragma once
+
+class QModelIndex;
+
+namespace wc::grid {
+
+class RowView;
+
+// What a screen reader sees of the rows: a table of the lines the view shows (a group row is a
+// line whose cells read its caption) under the column headers in the order shown, each header
+// holding its filter cell. Cells are made only when a reader asks for them and live until their
+// row goes from the model, so a million rows cost nothing until read.
+//
+// Makes the table the accessible face of every RowView; calling it again changes nothing.
+void installAccessibleRows();
+
+// Tells a reader that `current` became the view's current cell: its row is the one selected,
+// and while the view has the focus the cell has it too.
+void announceCurrentCell(RowView* view, const QModelIndex& current);
+
+} // namespace wc::grid

@@ -1,0 +1,69 @@
+#include "app/u_fMenuCartovia.h"
+#include "app/wCartovia.h"
+#include "import/u_fCartoviaImportCmdC.h"
+#include "login/u_frmLogin.h"
+#include "ui/Application.h"
+
+#include <QAccessible>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QAccessibleInterface* accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// The program's windows as a screen reader names them.
+class ScreenReaderNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("XDG_CONFIG_HOME", configFolder.path().toLocal8Bit());
+        wc::ui::setFailureSink([this](const QString& text) { errors << text; });
+        app::createApplicationObjects();
+    }
+    void TearDown() override {
+        app::destroyApplicationObjects();
+        wc::ui::setFailureSink(nullptr);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    }
+
+    QTemporaryDir configFolder;
+    QStringList errors;
+};
+
+TEST_F(ScreenReaderNames, loginBoxesAreNamedByTheCaptionsBesideThem) {
+    const struct {
+        QWidget* box;
+        QWidget* caption;
+        const char* name;
+    } boxes[] = {
+        {frmLogin->Edit1, frmLogin->Label1, "Company"},
+        {frmLogin->Edit2, frmLogin->Label2, "UserName"},
+        {frmLogin->Edit3, frmLogin->Label3, "Password"},
+    };
+    for (const auto& b : boxes) {
+        EXPECT_EQ(accessible(b.box)->text(QAccessible::Name), b.name);
+        const auto labels = accessible(b.box)->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << b.name;
+        EXPECT_EQ(labels[0].first->object(), b.caption);
+    }
+}
+
+TEST_F(ScreenReaderNames, mainAndImportWindowsReadAsWindowsByTheirCaptions) {
+    const std::pair<QWidget*, const char*> windows[] = {
+        {fMenuCartovia, "fMenuCartovia"},
+        {fCartoviaImportCmdC, "fCartoviaImportCmdC"},
+    };
+    for (const auto& [window, caption] : windows) {
+        EXPECT_EQ(accessible(window)->role(), QAccessible::Window) << caption;
+        EXPECT_EQ(accessible(window)->text(QAccessible::Name), caption);
+    }
+    EXPECT_EQ(accessible(frmLogin)->role(), QAccessible::Dialog);
+}
+
+TEST_F(ScreenReaderNames, messageBoxIsNamed) {
+    EXPECT_EQ(accessible(fCartoviaImportCmdC->Memo1)->text(QAccessible::Name), "Mesaje");
+}
+
+} // namespace
