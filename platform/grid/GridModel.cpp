@@ -325,8 +325,7 @@ void GridModel::onSourceDataChanged(const QModelIndex& topLeft, const QModelInde
         }
     }
     for (int c : changed) {
-        const bool inForce = filters_[c].isActive() || c == sortColumn_ || groupColumns_.contains(c);
-        if (!inForce)
+        if (!isInForce(c))
             caches_[c].reset();
     }
     if (changed.empty())
@@ -339,10 +338,12 @@ void GridModel::onSourceDataChanged(const QModelIndex& topLeft, const QModelInde
     }
 }
 
+bool GridModel::isInForce(int column) const {
+    return filters_[column].isActive() || column == sortColumn_ || groupColumns_.contains(column);
+}
+
 bool GridModel::keepsItsPlace(int sourceRow, int column) {
-    const bool inForce =
-        filters_[column].isActive() || column == sortColumn_ || groupColumns_.contains(column);
-    if (!inForce)
+    if (!isInForce(column))
         return true;
     if (sourceRow >= sourceRows_ || !caches_[column] || !caches_[column]->built)
         return false;

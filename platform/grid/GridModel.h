@@ -86,6 +86,9 @@ private:
 
     void onSourceChanged();
     void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    // Whether the rows' order or grouping, or which rows are shown, depends on the column.
+    bool isInForce(int column) const;
+    // Whether the source row's value in `column` leaves the row where it is shown.
     bool keepsItsPlace(int sourceRow, int column);
     void takeNewRows();
     void bindColumns();

@@ -73,6 +73,8 @@ void RowView::setHeader(QHeaderView* header) {
 }
 
 void RowView::setModel(GridModel* model) {
+    if (model == model_)
+        return;
     if (model_)
         disconnect(model_, nullptr, this, nullptr);
     model_ = model;
