@@ -199,7 +199,7 @@ void TableView::setFocusedSourceRow(int sourceRow) {
     focusedSource_ = sourceRow;
     announced_ = sourceRow;
     // A focused group row already stands for its first row: the focus stays on the group.
-    if (sourceRow >= 0 && sourceRow == focusedSourceRow())
+    if (model_->isGroupRow(rows_->currentIndex()) && sourceRow == focusedSourceRow())
         return;
     const int position = model_->positionOfSourceRow(sourceRow);
     const bool wasSilent = std::exchange(silent_, true);
