@@ -181,11 +181,14 @@ int TableView::currentColumn() const {
 }
 
 void TableView::focusIndex(const QModelIndex& index) {
+    // The row comes into sight; across, the rows stay where the operator scrolled them.
+    const int across = rows_->horizontalScrollBar()->value();
     for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
         rows_->expand(p);
     rows_->setCurrentIndex(index);
     if (index.isValid())
         rows_->scrollTo(index);
+    rows_->horizontalScrollBar()->setValue(across);
 }
 
 void TableView::focusPosition(int position) {
@@ -211,7 +214,6 @@ void TableView::setFocusedSourceRow(int sourceRow) {
 
 void TableView::onRowsRebuilt() {
     const bool wasSilent = std::exchange(silent_, true);
-    const int across = rows_->horizontalScrollBar()->value();
     restoreExpanded();
     const int column = std::max(0, header_->logicalIndex(0));
     int position = model_->positionOfSourceRow(focusedSource_);
@@ -221,8 +223,6 @@ void TableView::onRowsRebuilt() {
         focusIndex(outermostClosedGroup(model_->indexAtPosition(position, column)));
     else if (model_->rowCount() > 0)
         focusIndex(model_->index(0, 0)); // grouped: the first group row, leaving the groups closed
-    // The rows come back where the operator had scrolled them across, as they do down.
-    rows_->horizontalScrollBar()->setValue(across);
     silent_ = wasSilent;
     updateInfo();
     indicator_->update();

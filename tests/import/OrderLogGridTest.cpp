@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollBar>
 
 using namespace wc::test;
 
@@ -147,6 +148,20 @@ TEST_F(OrderLogGrid, captionsFitTheirColumnsAtTheDesignWidthsSortedOrNot) {
         view().sortByColumn(column, Qt::DescendingOrder);
         EXPECT_EQ(view().filterHeader()->shownCaption(column), design.fieldName) << "sorted";
     }
+}
+
+TEST_F(OrderLogGrid, searchAndImportKeepTheHorizontalScroll) {
+    database.exec(kRefuses);
+    window().resize(700, 500);
+    QApplication::processEvents();
+    QScrollBar* across = view().rows()->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 200);
+    across->setValue(200);
+    search();
+    EXPECT_EQ(across->value(), 200) << "Cauta";
+    importCurrent();
+    EXPECT_EQ(lastMemoLine(), "Eroare import: Articol inexistent: SKU-9");
+    EXPECT_EQ(across->value(), 200) << "the re-read after an import";
 }
 
 TEST_F(OrderLogGrid, focusedGroupRowImportsItsFirstShownOrder) {
