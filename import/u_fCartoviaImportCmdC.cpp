@@ -36,6 +36,10 @@ TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, wc
     wc::ui::paintButtonFace(*this);
     Label2->adjustSize(); // the title fits its text in whichever face stands in for the design's
     buildGrid();
+    // The grid heads the tab order, so it has the focus when the window first shows. Its rows
+    // come after the buttons in the focus chain (they were made after them), which would give the
+    // first focus to a button.
+    cxGrid1->setFocus(Qt::OtherFocusReason);
 
     const auto action = [this](QPushButton* source, void (TfCartoviaImportCmdC::*handler)()) {
         connect(source, &QPushButton::clicked, this, [this, handler] {

@@ -1,6 +1,7 @@
 #include "grid/FilterHeader.h"
 
 #include "grid/ColumnDrag.h"
+#include "grid/Columns.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -9,8 +10,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <cmath>
 
 namespace wc::grid {
+
+namespace {
+// Between a section's left edge and its caption, and between the caption and the marks.
+constexpr int kCaptionLeft = 3;
+constexpr int kCaptionGap = 2;
+} // namespace
 
 FilterHeader::FilterHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent), prompt_(new QLabel(this)) {
     // Moving and clicking are handled here (drag and drop serves both reordering and grouping);
@@ -48,6 +56,7 @@ void FilterHeader::setModel(QAbstractItemModel* model) {
 }
 
 void FilterHeader::followScrollBar(QScrollBar* bar) {
+    scrollBar_ = bar;
     // Connected after the view's own connection, so the header's offset is already updated.
     connect(bar, &QScrollBar::valueChanged, this, &FilterHeader::placeEditors);
 }
@@ -135,6 +144,9 @@ void FilterHeader::focusEditor(int column) {
     if (column < 0 || column >= int(editors_.size()))
         return;
     prompt_->hide();
+    // What is typed goes into a cell the operator sees.
+    if (scrollBar_)
+        scrollBar_->setValue(offsetShowingColumn(*this, column, scrollBar_->value()));
     editors_[column]->setFocus(Qt::OtherFocusReason);
     editors_[column]->selectAll();
 }
@@ -148,14 +160,11 @@ void FilterHeader::updatePrompt() {
 }
 
 bool FilterHeader::moveFocusAlong(int column, int step) {
-    for (int visual = visualIndex(column) + step; visual >= 0 && visual < count(); visual += step) {
-        const int next = logicalIndex(visual);
-        if (!isSectionHidden(next)) {
-            focusEditor(next);
-            return true;
-        }
-    }
-    return false;
+    const int next = shownColumnFrom(*this, visualIndex(column) + step, step);
+    if (next < 0)
+        return false;
+    focusEditor(next);
+    return true;
 }
 
 bool FilterHeader::eventFilter(QObject* watched, QEvent* event) {
@@ -188,22 +197,33 @@ bool FilterHeader::eventFilter(QObject* watched, QEvent* event) {
     return QHeaderView::eventFilter(watched, event);
 }
 
-QRect FilterHeader::dropDownRect(int column) const {
-    const int w = QFontMetrics(font()).height();
-    return {sectionViewportPosition(column) + sectionSize(column) - w, 0, w, captionHeight()};
+QRect FilterHeader::marksRect(const QRect& rect) const {
+    const int width = QFontMetrics(captionFont()).height();
+    return {rect.right() - width, rect.top(), width, rect.height()};
 }
 
-QRect FilterHeader::captionRect(const QRect& rect, int logicalIndex) const {
-    const int arrow = QFontMetrics(font()).height();
-    QRect caption = rect.adjusted(4, 0, -arrow - 2, 0);
-    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
-        caption.setRight(caption.right() - arrow);
+QRect FilterHeader::dropDownRect(int column) const {
+    return marksRect(QRect(sectionViewportPosition(column), 0, sectionSize(column), captionHeight()));
+}
+
+QRect FilterHeader::captionRect(const QRect& rect) const {
+    QRect caption = rect.adjusted(kCaptionLeft, 0, 0, 0);
+    caption.setRight(marksRect(rect).left() - kCaptionGap - 1);
     return caption;
+}
+
+QSize FilterHeader::sectionSizeFromContents(int logicalIndex) const {
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    // The caption's exact width rounded up: the caption is cut when it lacks a fraction of a pixel.
+    const int text = int(std::ceil(QFontMetricsF(captionFont()).horizontalAdvance(caption)));
+    size.setWidth(kCaptionLeft + text + kCaptionGap + marksRect(QRect()).width() + 1);
+    return size;
 }
 
 QString FilterHeader::shownCaption(int column) const {
     const QString caption = model() ? model()->headerData(column, orientation()).toString() : QString();
-    const int width = captionRect(QRect(0, 0, sectionSize(column), captionHeight()), column).width();
+    const int width = captionRect(QRect(0, 0, sectionSize(column), captionHeight())).width();
     return QFontMetrics(captionFont()).elidedText(caption, Qt::ElideRight, width);
 }
 
@@ -216,26 +236,27 @@ void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logica
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 
-    const int arrow = QFontMetrics(font()).height();
-    const QRect textRect = captionRect(rect, logicalIndex);
+    const QRect textRect = captionRect(rect);
     painter->setPen(style.textColor);
     painter->setBrush(style.textColor);
     painter->setRenderHint(QPainter::Antialiasing);
+    // The sort mark takes the top half of the marks, the drop-down arrow the rest.
+    QRectF drop = marksRect(rect);
+    const qreal unit = drop.width();
     if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex) {
-        const QPointF c(textRect.right() + arrow / 2.0, rect.center().y() + 0.5);
-        const qreal h = arrow / 4.0;
+        const QRectF sort(drop.left(), drop.top(), drop.width(), drop.height() / 2);
+        drop.setTop(sort.bottom());
+        const QPointF c = sort.center() + QPointF(0, unit / 8);
+        const qreal h = unit / 4.0;
         const bool up = sortIndicatorOrder() == Qt::AscendingOrder;
-        painter->drawPolygon(QPolygonF{{c.x() - h, c.y() + (up ? h : -h)},
-                                       {c.x() + h, c.y() + (up ? h : -h)},
-                                       {c.x(), c.y() + (up ? -h : h)}});
+        painter->drawPolygon(QPolygonF{{c.x() - h, c.y() + (up ? h / 2 : -h / 2)},
+                                       {c.x() + h, c.y() + (up ? h / 2 : -h / 2)},
+                                       {c.x(), c.y() + (up ? -h / 2 : h / 2)}});
     }
-    // The drop-down arrow of the column's values.
-    const QRectF drop =
-        dropDownRect(logicalIndex).translated(rect.left() - sectionViewportPosition(logicalIndex), 0);
-    const qreal h = arrow / 5.0;
+    const qreal h = unit / 4.5;
     const QPointF d = drop.center();
     painter->drawPolygon(
-        QPolygonF{{d.x() - h, d.y() - h / 2}, {d.x() + h, d.y() - h / 2}, {d.x(), d.y() + h}});
+        QPolygonF{{d.x() - h, d.y() - h / 2}, {d.x() + h, d.y() - h / 2}, {d.x(), d.y() + h / 2}});
 
     painter->setFont(style.font);
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shownCaption(logicalIndex));

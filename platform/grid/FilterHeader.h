@@ -52,6 +52,8 @@ signals:
     void columnReturned(int column);
 
 protected:
+    // Wide enough for the caption whole beside the sort mark and the drop-down button.
+    QSize sectionSizeFromContents(int logicalIndex) const override;
     void updateGeometries() override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -70,11 +72,15 @@ private:
     int editorHeight() const;
     bool onResizeHandle(const QPoint& pos) const;
     bool moveFocusAlong(int column, int step);
-    // Where the caption goes in a section at `rect`, beside the drop-down and sort arrows.
-    QRect captionRect(const QRect& rect, int logicalIndex) const;
+    // Where the caption goes in a section at `rect`, left of the marks.
+    QRect captionRect(const QRect& rect) const;
+    // The narrow band at the right of a section at `rect`: the sort mark above the drop-down
+    // button, so that neither takes the caption's width.
+    QRect marksRect(const QRect& rect) const;
     QFont captionFont() const;
 
     const TableViewStyleSheet* sheet_ = nullptr;
+    QScrollBar* scrollBar_ = nullptr;
     std::vector<QLineEdit*> editors_;
     QLabel* prompt_;
     int pressedColumn_ = -1;

@@ -284,7 +284,7 @@ void GridModel::setSourceModel(QAbstractItemModel* source) {
         connect(s, &QAbstractItemModel::columnsInserted, this, close);
         connect(s, &QAbstractItemModel::columnsAboutToBeRemoved, this, open);
         connect(s, &QAbstractItemModel::columnsRemoved, this, close);
-        connect(s, &QAbstractItemModel::dataChanged, this, close);
+        connect(s, &QAbstractItemModel::dataChanged, this, &GridModel::onSourceDataChanged);
         connect(s, &QAbstractItemModel::headerDataChanged, this, close);
         connect(s, &QObject::destroyed, this, [this] {
             source_ = nullptr;
@@ -301,6 +301,60 @@ void GridModel::onSourceChanged() {
     resetOpen_ = false;
     takeNewRows();
     endResetModel();
+}
+
+// Changed values are passed on row by row while every row changed keeps its place: its values
+// in the columns filtered, sorted or grouped by are the same as read. Otherwise the rows are
+// built anew. The cached texts of the other changed columns are read again when next needed.
+void GridModel::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    if (resetOpen_ || !topLeft.isValid() || !bottomRight.isValid()) {
+        onSourceChanged();
+        return;
+    }
+    std::vector<int> changed;
+    for (int c = 0; c < int(columns_.size()); ++c) {
+        if (sourceColumns_[c] >= topLeft.column() && sourceColumns_[c] <= bottomRight.column())
+            changed.push_back(c);
+    }
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        for (int c : changed) {
+            if (!keepsItsPlace(row, c)) {
+                onSourceChanged();
+                return;
+            }
+        }
+    }
+    for (int c : changed) {
+        if (!isInForce(c))
+            caches_[c].reset();
+    }
+    if (changed.empty())
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const int position = positionOfSourceRow(row);
+        if (position >= 0)
+            emit dataChanged(indexAtPosition(position, changed.front()),
+                             indexAtPosition(position, changed.back()));
+    }
+}
+
+bool GridModel::isInForce(int column) const {
+    return filters_[column].isActive() || column == sortColumn_ || groupColumns_.contains(column);
+}
+
+bool GridModel::keepsItsPlace(int sourceRow, int column) {
+    if (!isInForce(column))
+        return true;
+    if (sourceRow >= sourceRows_ || !caches_[column] || !caches_[column]->built)
+        return false;
+    const ColumnCache& cached = *caches_[column];
+    const QVariant value = source_->data(source_->index(sourceRow, sourceColumns_[column]), Qt::DisplayRole);
+    if (!cached.keys.empty())
+        return cached.keys[size_t(sourceRow)] == typedKey(value, columns_[column].kind);
+    ColumnCache now;
+    now.start.push_back(0);
+    now.append(cellText(value, columns_[column].kind));
+    return now.folded(0) == cached.folded(sourceRow);
 }
 
 // The columns read before are read again into the blocks they had, so that a re-read with a
@@ -542,6 +596,12 @@ int GridModel::positionOf(const QModelIndex& index) const {
 
 int GridModel::positionOfSourceRow(int sourceRow) const {
     return sourceRow >= 0 && sourceRow < int(positionOfSource_.size()) ? positionOfSource_[sourceRow] : -1;
+}
+
+int GridModel::leadingPosition(const QModelIndex& index) const {
+    if (!index.isValid())
+        return -1;
+    return isGroupRow(index) ? nodeOf(index)->begin : positionOf(index);
 }
 
 QModelIndex GridModel::indexAtPosition(int position, int column) const {

@@ -63,6 +63,9 @@ public:
     int positionOfSourceRow(int sourceRow) const;
     QModelIndex indexAtPosition(int position, int column = 0) const;
     int positionOf(const QModelIndex& index) const;
+    // The position of the data row a line stands for: its own, or a group row's first in the order
+    // shown; -1 for an invalid index.
+    int leadingPosition(const QModelIndex& index) const;
     bool isGroupRow(const QModelIndex& index) const;
 
     // The column's distinct shown values, in sort order, over all source rows.
@@ -82,6 +85,11 @@ private:
     struct ColumnCache;
 
     void onSourceChanged();
+    void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    // Whether the rows' order or grouping, or which rows are shown, depends on the column.
+    bool isInForce(int column) const;
+    // Whether the source row's value in `column` leaves the row where it is shown.
+    bool keepsItsPlace(int sourceRow, int column);
     void takeNewRows();
     void bindColumns();
     const ColumnCache& cache(int column);

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -10,22 +11,40 @@
 namespace wc::grid {
 
 namespace {
-QIcon funnelIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(60, 60, 60));
-    const qreal s = size;
-    painter.drawPolygon(QPolygonF{{s * 0.1, s * 0.15},
-                                  {s * 0.9, s * 0.15},
-                                  {s * 0.58, s * 0.5},
-                                  {s * 0.58, s * 0.9},
-                                  {s * 0.42, s * 0.78},
-                                  {s * 0.42, s * 0.5}});
-    return QIcon(pixmap);
-}
+// The funnel drawn for whatever size and device pixel ratio a button asks for, so that it stays
+// sharp on a high-resolution screen.
+class FunnelIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(mode == QIcon::Disabled ? QColor(160, 160, 160) : QColor(60, 60, 60));
+        const qreal x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
+        painter->drawPolygon(QPolygonF{{x + w * 0.1, y + h * 0.15},
+                                       {x + w * 0.9, y + h * 0.15},
+                                       {x + w * 0.58, y + h * 0.5},
+                                       {x + w * 0.58, y + h * 0.9},
+                                       {x + w * 0.42, y + h * 0.78},
+                                       {x + w * 0.42, y + h * 0.5}});
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        // `size` is in device pixels already; the pixmap says how many go to one of the widget's.
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            paint(&painter, QRect(QPoint(), size), mode, state);
+        }
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+    QIconEngine* clone() const override { return new FunnelIconEngine; }
+};
 
 // The glyph on the face; the word is the tool tip and what a screen reader says.
 struct ButtonFace {
@@ -73,7 +92,8 @@ Navigator::Navigator(QWidget* parent) : QWidget(parent), info_(new QLabel(this))
     for (auto which : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit,
                        NavigatorButton::Post, NavigatorButton::Cancel})
         button(which)->setEnabled(false);
-    button(NavigatorButton::Filter)->setIcon(funnelIcon(QFontMetrics(font()).height()));
+    button(NavigatorButton::Filter)->setIcon(QIcon(new FunnelIconEngine));
+    button(NavigatorButton::Filter)->setIconSize(QSize(1, 1) * QFontMetrics(font()).height());
     info_->setContentsMargins(6, 0, 6, 0);
     layout->addWidget(info_);
     layout->addStretch(1);

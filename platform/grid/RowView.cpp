@@ -1,6 +1,7 @@
 #include "grid/RowView.h"
 
 #include "grid/GridAccessible.h"
+#include "grid/Columns.h"
 #include "grid/GridModel.h"
 
 #include <QApplication>
@@ -73,15 +74,43 @@ void RowView::setHeader(QHeaderView* header) {
     updateGeometries();
 }
 
-void RowView::setModel(QAbstractItemModel* model) {
+void RowView::setModel(GridModel* model) {
+    if (model == model_)
+        return;
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+    model_ = model;
     QAbstractItemView::setModel(model);
     header_->setModel(model);
+    if (model) {
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                            &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+            connect(model, signal, this, &RowView::structureChanged);
+        for (auto signal : {&QAbstractItemModel::rowsMoved, &QAbstractItemModel::columnsMoved})
+            connect(model, signal, this, &RowView::structureChanged);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &RowView::structureChanged);
+    }
+    expanded_.clear();
+    openGroups_.clear();
     linesChanged();
+}
+
+void RowView::setModel(QAbstractItemModel* model) {
+    setModel(model == model_ ? model_ : nullptr);
 }
 
 void RowView::reset() {
     expanded_.clear();
+    openGroups_.clear();
     QAbstractItemView::reset();
+    linesChanged();
+}
+
+void RowView::structureChanged() {
+    std::erase_if(expanded_, [](const QPersistentModelIndex& group) { return !group.isValid(); });
+    openGroups_.clear();
+    for (const QPersistentModelIndex& group : expanded_)
+        openGroups_.insert(group);
     linesChanged();
 }
 
@@ -90,8 +119,8 @@ void RowView::setStyles(const TableViewStyleSheet* sheet) {
     viewport()->update();
 }
 
-GridModel* RowView::gridModel() const {
-    return static_cast<GridModel*>(model());
+bool RowView::isGroupRow(const QModelIndex& index) const {
+    return model_ && model_->isGroupRow(index);
 }
 
 bool RowView::gridHasFocus() const {
@@ -99,11 +128,15 @@ bool RowView::gridHasFocus() const {
     return focus && (focus == focusScope_ || focusScope_->isAncestorOf(focus));
 }
 
+bool RowView::isCurrentRow(const QModelIndex& index) const {
+    const QModelIndex current = currentIndex();
+    return index.isValid() && current.isValid() && index.row() == current.row() &&
+           index.parent() == current.parent();
+}
+
 ResolvedStyle RowView::cellStyle(const QModelIndex& index) const {
-    const bool selected = index.isValid() && currentIndex().isValid() &&
-                          index.row() == currentIndex().row() && index.parent() == currentIndex().parent();
-    return dataCellStyle(sheet_, selected, gridHasFocus(), index.data(GridModel::PositionRole).toInt(),
-                         widgetDefaults(*this));
+    return dataCellStyle(sheet_, isCurrentRow(index), gridHasFocus(),
+                         index.data(GridModel::PositionRole).toInt(), widgetDefaults(*this));
 }
 
 int RowView::rowHeight() const {
@@ -119,7 +152,7 @@ int RowView::rowsPerPage() const {
 }
 
 bool RowView::isGrouped() const {
-    return model() && !gridModel()->groupColumns().isEmpty();
+    return model_ && !model_->groupColumns().isEmpty();
 }
 
 void RowView::linesChanged() {
@@ -137,10 +170,10 @@ const std::vector<QModelIndex>& RowView::groupedLines() const {
         return groupedLines_;
     groupedLines_.clear();
     auto add = [this](const QModelIndex& parent, auto&& self) -> void {
-        for (int row = 0, rows = model()->rowCount(parent); row < rows; ++row) {
-            const QModelIndex line = model()->index(row, 0, parent);
+        for (int row = 0, rows = model_->rowCount(parent); row < rows; ++row) {
+            const QModelIndex line = model_->index(row, 0, parent);
             groupedLines_.push_back(line);
-            if (expanded_.contains(line))
+            if (openGroups_.contains(line))
                 self(line, self);
         }
     };
@@ -150,29 +183,26 @@ const std::vector<QModelIndex>& RowView::groupedLines() const {
 }
 
 int RowView::lineCount() const {
-    if (!model())
+    if (!model_)
         return 0;
-    return isGrouped() ? int(groupedLines().size()) : model()->rowCount();
+    return isGrouped() ? int(groupedLines().size()) : model_->rowCount();
 }
 
 QModelIndex RowView::indexOfLine(int line, int column) const {
     if (line < 0 || line >= lineCount())
         return {};
-    return isGrouped() ? groupedLines()[line].siblingAtColumn(column) : model()->index(line, column);
+    return isGrouped() ? groupedLines()[line].siblingAtColumn(column) : model_->index(line, column);
 }
 
 std::pair<int, int> RowView::lineKey(const QModelIndex& index) const {
     int depth = 0;
     for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
         ++depth;
-    QModelIndex first = index.siblingAtColumn(0);
-    while (gridModel()->isGroupRow(first))
-        first = model()->index(0, 0, first);
-    return {gridModel()->positionOf(first), depth};
+    return {model_->leadingPosition(index), depth};
 }
 
 int RowView::lineOf(const QModelIndex& index) const {
-    if (!index.isValid() || index.model() != model())
+    if (!index.isValid() || !model_ || index.model() != model_)
         return -1;
     if (!isGrouped())
         return index.row();
@@ -187,17 +217,20 @@ int RowView::lineOf(const QModelIndex& index) const {
 }
 
 bool RowView::isExpanded(const QModelIndex& group) const {
-    return expanded_.contains(group.siblingAtColumn(0));
+    return openGroups_.contains(group.siblingAtColumn(0));
 }
 
 void RowView::setExpanded(const QModelIndex& group, bool open) {
     const QModelIndex first = group.siblingAtColumn(0);
-    if (!gridModel()->isGroupRow(first) || isExpanded(first) == open)
+    if (!isGroupRow(first) || isExpanded(first) == open)
         return;
-    if (open)
-        expanded_.insert(first);
-    else
-        expanded_.remove(first);
+    if (open) {
+        openGroups_.insert(first);
+        expanded_.emplace_back(first);
+    } else {
+        openGroups_.remove(first);
+        std::erase(expanded_, QPersistentModelIndex(first));
+    }
     linesChanged();
     if (open)
         emit expanded(first);
@@ -231,7 +264,7 @@ QModelIndex RowView::indexAt(const QPoint& point) const {
     if (column >= 0)
         return line.siblingAtColumn(column);
     // A group row spans the whole width.
-    return gridModel() && gridModel()->isGroupRow(line) ? line : QModelIndex();
+    return isGroupRow(line) ? line : QModelIndex();
 }
 
 void RowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -256,16 +289,10 @@ void RowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
         break;
     }
     verticalScrollBar()->setValue(top);
-    if (gridModel()->isGroupRow(index) || header_->isSectionHidden(index.column()))
+    if (isGroupRow(index) || header_->isSectionHidden(index.column()))
         return;
-    // The cell's column into sight, its left edge first when it is wider than the rows.
-    const int left = header_->sectionPosition(index.column());
-    const int width = header_->sectionSize(index.column());
-    const int offset = horizontalScrollBar()->value();
-    if (left < offset || width > viewport()->width())
-        horizontalScrollBar()->setValue(left);
-    else if (left + width > offset + viewport()->width())
-        horizontalScrollBar()->setValue(left + width - viewport()->width());
+    horizontalScrollBar()->setValue(
+        offsetShowingColumn(*header_, index.column(), horizontalScrollBar()->value()));
 }
 
 int RowView::horizontalOffset() const {
@@ -280,18 +307,14 @@ bool RowView::isIndexHidden(const QModelIndex& index) const {
     return header_->isSectionHidden(index.column());
 }
 
-int RowView::shownColumnFrom(int visual, int step) const {
-    for (; visual >= 0 && visual < header_->count(); visual += step) {
-        if (!header_->isSectionHidden(header_->logicalIndex(visual)))
-            return header_->logicalIndex(visual);
-    }
-    return -1;
+int RowView::firstShownColumn() const {
+    return shownColumnFrom(*header_, 0, 1);
 }
 
 QModelIndex RowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     const QModelIndex current = currentIndex();
     if (!current.isValid())
-        return indexOfLine(0, std::max(0, shownColumnFrom(0, 1)));
+        return indexOfLine(0, std::max(0, firstShownColumn()));
     const int line = lineOf(current);
     const int column = current.column();
     switch (action) {
@@ -311,11 +334,12 @@ QModelIndex RowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     case MoveRight: {
         const bool right = action == MoveRight;
         // On a group row the arrows open and close it; on a data row they go along the cells.
-        if (gridModel()->isGroupRow(current)) {
+        if (isGroupRow(current)) {
             setExpanded(current, right);
             return current;
         }
-        const int next = shownColumnFrom(header_->visualIndex(column) + (right ? 1 : -1), right ? 1 : -1);
+        const int step = right ? 1 : -1;
+        const int next = shownColumnFrom(*header_, header_->visualIndex(column) + step, step);
         return next < 0 ? current : current.siblingAtColumn(next);
     }
     case MoveNext:
@@ -329,8 +353,8 @@ void RowView::moveToNextCell() {
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
-    if (!gridModel()->isGroupRow(current)) {
-        const int next = shownColumnFrom(header_->visualIndex(current.column()) + 1, 1);
+    if (!isGroupRow(current)) {
+        const int next = shownColumnFrom(*header_, header_->visualIndex(current.column()) + 1, 1);
         if (next >= 0) {
             setCurrentIndex(current.siblingAtColumn(next));
             return;
@@ -338,8 +362,7 @@ void RowView::moveToNextCell() {
     }
     const QModelIndex below = indexBelow(current);
     if (below.isValid())
-        setCurrentIndex(gridModel()->isGroupRow(below) ? below
-                                                       : below.siblingAtColumn(shownColumnFrom(0, 1)));
+        setCurrentIndex(isGroupRow(below) ? below : below.siblingAtColumn(firstShownColumn()));
 }
 
 void RowView::keyPressEvent(QKeyEvent* event) {
@@ -353,8 +376,7 @@ void RowView::keyPressEvent(QKeyEvent* event) {
         emit aboveTopRequested();
         return;
     }
-    if ((event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus) &&
-        gridModel()->isGroupRow(currentIndex())) {
+    if ((event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus) && isGroupRow(currentIndex())) {
         setExpanded(currentIndex(), event->key() == Qt::Key_Plus);
         return;
     }
@@ -364,7 +386,7 @@ void RowView::keyPressEvent(QKeyEvent* event) {
 void RowView::mousePressEvent(QMouseEvent* event) {
     QAbstractItemView::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && gridModel()->isGroupRow(index))
+    if (event->button() == Qt::LeftButton && isGroupRow(index))
         setExpanded(index, !isExpanded(index));
 }
 
@@ -372,6 +394,16 @@ void RowView::currentChanged(const QModelIndex& current, const QModelIndex& prev
     QAbstractItemView::currentChanged(current, previous);
     viewport()->update(); // the whole row changes its colours, not only the cell
     announceCurrentCell(this, current);
+}
+
+void RowView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>&) {
+    // The rows keep their lines; a row inside a closed group has none and shows nothing.
+    const int first = lineOf(topLeft);
+    const int last = lineOf(bottomRight);
+    if (first < 0 || last < first)
+        return;
+    viewport()->update(0, (first - firstShownLine()) * rowHeight(), viewport()->width(),
+                       (last - first + 1) * rowHeight());
 }
 
 void RowView::updateGeometries() {
@@ -408,7 +440,7 @@ void RowView::resizeColumnToContents(int column) {
     const int end = std::min(lineCount(), firstShownLine() + rowsPerPage() + 1);
     for (int line = firstShownLine(); line < end; ++line) {
         const QModelIndex index = indexOfLine(line, column);
-        if (!gridModel()->isGroupRow(index))
+        if (!isGroupRow(index))
             width = std::max(width, itemDelegate()->sizeHint(option, index).width());
     }
     header_->resizeSection(column, width);
@@ -432,7 +464,7 @@ void RowView::paintEvent(QPaintEvent* event) {
     for (int line = firstShownLine() + event->rect().top() / height; line < end; ++line) {
         const int top = (line - firstShownLine()) * height;
         const QModelIndex row = indexOfLine(line, 0);
-        if (gridModel()->isGroupRow(row)) {
+        if (isGroupRow(row)) {
             const int width = std::max(viewport()->width(), header_->length() - header_->offset());
             drawGroupRow(&painter, QRect(0, top, width, height), row);
         } else {
@@ -460,12 +492,10 @@ void RowView::drawDataRow(QPainter* painter, int top, const QModelIndex& row) co
 }
 
 void RowView::drawGroupRow(QPainter* painter, const QRect& rowRect, const QModelIndex& index) const {
-    const QModelIndex current = currentIndex();
-    const bool selected =
-        current.isValid() && current.row() == index.row() && current.parent() == index.parent();
     const ResolvedStyle defaults = widgetDefaults(*this);
-    const ResolvedStyle style = selected ? dataCellStyle(sheet_, true, gridHasFocus(), 0, defaults)
-                                         : sheetStyle(sheet_, &TableViewStyleSheet::group, defaults);
+    const ResolvedStyle style = isCurrentRow(index)
+                                    ? dataCellStyle(sheet_, true, gridHasFocus(), 0, defaults)
+                                    : sheetStyle(sheet_, &TableViewStyleSheet::group, defaults);
     painter->save();
     painter->fillRect(rowRect, style.background);
     painter->setPen(style.background.darker(125));
@@ -509,19 +539,15 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setFont(style.font);
     painter->setPen(style.textColor);
     painter->setClipRect(option.rect.adjusted(0, 0, -1, -1));
-    if (kind == ColumnKind::MultiLineText) {
-        // The lines a row has room for, centred like the one-line cells beside them; the tooltip
-        // has the whole text.
-        const QFontMetrics metrics(style.font);
-        const int line = metrics.lineSpacing();
-        const int top = textRect.center().y() - fittingLines(metrics, textRect) * line / 2 + 1;
-        for (int i = 0; i < lines.size(); ++i)
-            painter->drawText(QRect(textRect.left(), top + i * line, textRect.width(), line),
-                              Qt::AlignLeft | Qt::AlignTop, lines[i]);
-    } else {
-        const Qt::Alignment align = kind == ColumnKind::Number ? Qt::AlignRight : Qt::AlignLeft;
-        painter->drawText(textRect, align | Qt::AlignVCenter, lines.value(0));
-    }
+    // The lines a row has room for, centred as one block, so that the first line of a memo cell
+    // sits level with the text of the one-line cells beside it; the tooltip has the whole text.
+    const QFontMetrics metrics(style.font);
+    const int line = metrics.lineSpacing();
+    const int top = textRect.top() + (textRect.height() - fittingLines(metrics, textRect) * line) / 2;
+    const Qt::Alignment align = kind == ColumnKind::Number ? Qt::AlignRight : Qt::AlignLeft;
+    for (int i = 0; i < lines.size(); ++i)
+        painter->drawText(QRect(textRect.left(), top + i * line, textRect.width(), line),
+                          align | Qt::AlignTop, lines[i]);
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(style.textColor, 1, Qt::DotLine));
         painter->setBrush(Qt::NoBrush);

@@ -3,6 +3,7 @@
 #include "grid/Style.h"
 
 #include <QAbstractItemView>
+#include <QPersistentModelIndex>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <utility>
@@ -33,12 +34,15 @@ public:
     // The header places the columns; the view takes it as its child, above the rows.
     void setHeader(QHeaderView* header);
     QHeaderView* header() const { return header_; }
-    void setModel(QAbstractItemModel* model) override;
+    // The view shows a grid model only: it reads the model's group rows and positions.
+    void setModel(GridModel* model);
+    GridModel* gridModel() const { return model_; }
 
     void setStyles(const TableViewStyleSheet* sheet);
     const TableViewStyleSheet* styles() const { return sheet_; }
-    GridModel* gridModel() const;
     bool gridHasFocus() const;
+    // Whether `index` lies on the focused row.
+    bool isCurrentRow(const QModelIndex& index) const;
     ResolvedStyle cellStyle(const QModelIndex& index) const;
     int rowHeight() const;
     // The lines the rows' area shows whole.
@@ -83,25 +87,37 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Draws again only the rows that changed.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = {}) override;
 
 private:
+    // Reached only through the base class: a model other than a grid model shows nothing.
+    void setModel(QAbstractItemModel* model) override;
+    bool isGroupRow(const QModelIndex& index) const;
     bool isGrouped() const;
     // Orders the lines: the position of the line's first data row, then its depth.
     std::pair<int, int> lineKey(const QModelIndex& index) const;
     const std::vector<QModelIndex>& groupedLines() const;
     void linesChanged();
+    // Rows or columns came, went or moved: the open groups are found again where they now are.
+    void structureChanged();
     int firstShownLine() const;
-    int shownColumnFrom(int visual, int step) const;
+    int firstShownColumn() const;
     void resizeColumnToContents(int column);
 
     void drawDataRow(QPainter* painter, int top, const QModelIndex& row) const;
     void drawGroupRow(QPainter* painter, const QRect& rowRect, const QModelIndex& index) const;
 
     QWidget* focusScope_;
+    GridModel* model_ = nullptr;
     const TableViewStyleSheet* sheet_ = nullptr;
     QHeaderView* header_ = nullptr;
     bool placingHeader_ = false;
-    QSet<QModelIndex> expanded_; // open group rows, in column 0
+    // Open group rows, in column 0: kept by the model across its changes, and as plain indexes
+    // valid for the rows as they stand, to look up while laying out the lines.
+    std::vector<QPersistentModelIndex> expanded_;
+    QSet<QModelIndex> openGroups_;
     // While grouped: the column-0 index of every line shown, top to bottom; rebuilt when needed.
     mutable std::vector<QModelIndex> groupedLines_;
     mutable bool groupedLinesStale_ = true;

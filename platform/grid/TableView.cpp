@@ -1,5 +1,6 @@
 #include "grid/TableView.h"
 
+#include "grid/Columns.h"
 #include "grid/FilterBox.h"
 #include "grid/FilterHeader.h"
 #include "grid/GridModel.h"
@@ -94,7 +95,7 @@ void TableView::setSourceModel(QAbstractItemModel* source) {
 
 int TableView::addColumn(const QString& fieldName, int widthAt96dpi, ColumnKind kind) {
     const int column = model_->addColumn({fieldName, widthAt96dpi, kind});
-    header_->resizeSection(column, qRound(widthAt96dpi * logicalDpiX() / 96.0));
+    header_->resizeSection(column, qRound(widthAt96dpi * designScale(*this)));
     return column;
 }
 
@@ -168,8 +169,8 @@ void TableView::showFilterState() {
 }
 
 int TableView::focusedSourceRow() const {
-    return rows_->currentIndex().isValid() ? rows_->currentIndex().data(GridModel::SourceRowRole).toInt()
-                                           : -1;
+    const int position = model_->leadingPosition(rows_->currentIndex());
+    return position < 0 ? -1 : model_->sourceRowAt(position);
 }
 
 int TableView::currentColumn() const {
@@ -180,11 +181,14 @@ int TableView::currentColumn() const {
 }
 
 void TableView::focusIndex(const QModelIndex& index) {
+    // The row comes into sight; across, the rows stay where the operator scrolled them.
+    const int across = rows_->horizontalScrollBar()->value();
     for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
         rows_->expand(p);
     rows_->setCurrentIndex(index);
     if (index.isValid())
         rows_->scrollTo(index);
+    rows_->horizontalScrollBar()->setValue(across);
 }
 
 void TableView::focusPosition(int position) {
@@ -197,6 +201,9 @@ void TableView::focusPosition(int position) {
 void TableView::setFocusedSourceRow(int sourceRow) {
     focusedSource_ = sourceRow;
     announced_ = sourceRow;
+    // A focused group row already stands for its first row: the focus stays on the group.
+    if (model_->isGroupRow(rows_->currentIndex()) && sourceRow == focusedSourceRow())
+        return;
     const int position = model_->positionOfSourceRow(sourceRow);
     const bool wasSilent = std::exchange(silent_, true);
     // A row the filter hides cannot be focused: the grid then focuses none.
@@ -222,8 +229,10 @@ void TableView::onRowsRebuilt() {
 }
 
 void TableView::onCurrentChanged(const QModelIndex& current) {
-    if (current.isValid() && !model_->isGroupRow(current))
-        focusedSource_ = current.data(GridModel::SourceRowRole).toInt();
+    // A group row stands for its first row in the order shown: that order becomes the current
+    // one, so that what the operator acts on is the order the navigator numbers.
+    if (current.isValid())
+        focusedSource_ = focusedSourceRow();
     if (!silent_)
         announceFocus();
     updateInfo();
@@ -239,7 +248,7 @@ void TableView::announceFocus() {
 }
 
 void TableView::updateInfo() {
-    navigator_->setInfo(model_->positionOf(rows_->currentIndex()) + 1, model_->shownRowCount());
+    navigator_->setInfo(model_->leadingPosition(rows_->currentIndex()) + 1, model_->shownRowCount());
 }
 
 QString TableView::groupPath(const QModelIndex& index) const {
@@ -276,7 +285,7 @@ void TableView::restoreExpanded() {
 }
 
 void TableView::navigate(NavigatorButton which) {
-    const int position = model_->positionOf(rows_->currentIndex());
+    const int position = model_->leadingPosition(rows_->currentIndex());
     switch (which) {
     case NavigatorButton::First:
         focusPosition(0);

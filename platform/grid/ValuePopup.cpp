@@ -1,8 +1,11 @@
 #include "grid/ValuePopup.h"
 
+#include <QGuiApplication>
 #include <QListView>
+#include <QScreen>
 #include <QStringListModel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace wc::grid {
 
@@ -19,6 +22,14 @@ ValuePopup::ValuePopup(QWidget* parent)
     connect(list_, &QListView::activated, this, &ValuePopup::choose);
 }
 
+QPoint ValuePopup::withinScreen(const QRect& wanted) const {
+    // The screen under the header's point, where the windowing system leaves room for windows.
+    const QScreen* under = QGuiApplication::screenAt(wanted.topLeft());
+    const QRect room = (under ? under : screen())->availableGeometry();
+    return {std::clamp(wanted.left(), room.left(), std::max(room.left(), room.right() - wanted.width() + 1)),
+            std::clamp(wanted.top(), room.top(), std::max(room.top(), room.bottom() - wanted.height() + 1))};
+}
+
 void ValuePopup::popup(int column, const QStringList& values, const QPoint& globalPos, int minimumWidth) {
     column_ = column;
     values_->setStringList(QStringList{allText()} + values);
@@ -28,6 +39,8 @@ void ValuePopup::popup(int column, const QStringList& values, const QPoint& glob
     resize(std::max(minimumWidth, 160), rows * rowHeight + 8);
     move(globalPos);
     show();
+    // Shown first, so that the frame the windowing system adds counts too.
+    move(withinScreen(frameGeometry()));
     list_->setFocus();
 }
 

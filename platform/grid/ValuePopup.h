@@ -28,6 +28,8 @@ signals:
 
 private:
     void choose(const QModelIndex& index);
+    // Where a popup wanted at `wanted` (global) goes so that it lies whole on its screen.
+    QPoint withinScreen(const QRect& wanted) const;
 
     QListView* list_;
     QStringListModel* values_;

@@ -1,7 +1,10 @@
 #include "ImportFixture.h"
+#include "grid/RowView.h"
+#include "grid/TableView.h"
 #include "support/Ink.h"
 #include "support/QtPrint.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -23,6 +26,13 @@ protected:
                                    .arg(site, id));
     }
 };
+
+TEST_F(ImportWindow, firstShownWithTheGridFocused) {
+    window().show();
+    QApplication::setActiveWindow(&window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    EXPECT_EQ(QApplication::focusWidget(), window().cxGrid1DBTableView1->rows());
+}
 
 TEST_F(ImportWindow, titleIsDrawnInMaroon) {
     window().show();

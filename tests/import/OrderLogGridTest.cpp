@@ -1,6 +1,7 @@
 #include "ImportFixture.h"
 #include "grid/FilterHeader.h"
 #include "grid/GridModel.h"
+#include "grid/Navigator.h"
 #include "grid/RowView.h"
 #include "support/QtPrint.h"
 #include "support/RegionalFormat.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollBar>
 
 using namespace wc::test;
 
@@ -137,13 +139,46 @@ TEST_F(OrderLogGrid, paintsWithTheDataModuleStyleSheet) {
     EXPECT_EQ(pixelAt(header, QPoint(header->sectionViewportPosition(0) + 2, 2)), QColor(49, 106, 197));
 }
 
-TEST_F(OrderLogGrid, captionsFitTheirColumnsAtTheDesignWidths) {
+TEST_F(OrderLogGrid, captionsFitTheirColumnsAtTheDesignWidthsSortedOrNot) {
     const double scale = view().logicalDpiX() / 96.0;
     for (int column = 0; column < shown().columnCount(); ++column) {
         const auto& design = shown().columnSpec(column);
         ASSERT_EQ(view().filterHeader()->sectionSize(column), qRound(design.widthAt96dpi * scale));
         EXPECT_EQ(view().filterHeader()->shownCaption(column), design.fieldName);
+        view().sortByColumn(column, Qt::DescendingOrder);
+        EXPECT_EQ(view().filterHeader()->shownCaption(column), design.fieldName) << "sorted";
     }
+}
+
+TEST_F(OrderLogGrid, searchAndImportKeepTheHorizontalScroll) {
+    database.exec(kRefuses);
+    window().resize(700, 500);
+    QApplication::processEvents();
+    QScrollBar* across = view().rows()->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 200);
+    across->setValue(200);
+    search();
+    EXPECT_EQ(across->value(), 200) << "Cauta";
+    importCurrent();
+    EXPECT_EQ(lastMemoLine(), "Eroare import: Articol inexistent: SKU-9");
+    EXPECT_EQ(across->value(), 200) << "the re-read after an import";
+}
+
+TEST_F(OrderLogGrid, focusedGroupRowImportsItsFirstShownOrder) {
+    database.exec(kRefuses);
+    view().sortByColumn(1, Qt::DescendingOrder);
+    view().groupByColumn(0);
+    view().rows()->setCurrentIndex(shown().index(0, 0)); // shop-a, orders 2 then 1 as shown
+    EXPECT_EQ(view().navigator()->infoText(), "1 of 3");
+    EXPECT_EQ(window().dsLogCartovianr_doc_site.asString(), "A-2");
+    importCurrent();
+    EXPECT_EQ(
+        database.scalar("select nume_site || id_doc_site from log_cartovia where err_la_import is not null"),
+        "shop-a2");
+    EXPECT_EQ(lastMemoLine(), "Eroare import: Articol inexistent: SKU-9");
+    // The re-read leaves the group row focused, standing for the same order.
+    EXPECT_EQ(view().rows()->currentIndex(), shown().index(0, 0));
+    EXPECT_EQ(window().dsLogCartovianr_doc_site.asString(), "A-2");
 }
 
 TEST_F(OrderLogGrid, dataLogShowsDateAndTimeWhole) {

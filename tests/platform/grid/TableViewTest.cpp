@@ -377,7 +377,8 @@ TEST_F(GridWindow, groupingShowsGroupRowsAndCanBeUndone) {
     QTest::mouseClick(rows().viewport(), Qt::LeftButton, {}, groupRow.center());
     EXPECT_TRUE(rows().isExpanded(model().index(1, 0)));
     EXPECT_EQ(model().rowCount(model().index(1, 0)), 40);
-    EXPECT_EQ(view->navigator()->infoText(), "0 of 120");
+    // The focused group row stands for its first order.
+    EXPECT_EQ(view->navigator()->infoText(), "41 of 120");
 
     // Opened groups stay open while the filter changes.
     view->setColumnFilter(9, "1%");
@@ -580,6 +581,167 @@ TEST_F(GridWindow, multiLineCellTipShowsMarkupAsItStands) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(wc::test::shownText(*label), error);
     QToolTip::hideText();
+}
+
+TEST_F(GridWindow, focusedGroupRowMakesItsFirstShownOrderCurrent) {
+    view->sortByColumn(1, Qt::DescendingOrder);
+    view->groupByColumn(0);
+    QSignalSpy moved(view, &TableView::focusedSourceRowChanged);
+    const QModelIndex shop = model().index(1, 0); // "Magazin Bun": rows 1, 4, ... 118
+    ASSERT_TRUE(model().isGroupRow(shop));
+    rows().setCurrentIndex(shop);
+    EXPECT_EQ(view->focusedSourceRow(), 118);
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.takeFirst().at(0).toInt(), 118);
+    EXPECT_EQ(view->navigator()->infoText(), "41 of 120");
+
+    // The source following to that order leaves the group row focused and closed.
+    view->setFocusedSourceRow(118);
+    EXPECT_EQ(rows().currentIndex(), shop);
+    EXPECT_FALSE(rows().isExpanded(shop));
+    // Another order of the group is focused inside it.
+    view->setFocusedSourceRow(115);
+    EXPECT_EQ(model().positionOf(rows().currentIndex()), 41);
+    EXPECT_EQ(moved.count(), 0);
+}
+
+TEST_F(GridWindow, reReadAndFiltersKeepTheHorizontalScroll) {
+    window.resize(500, 600);
+    QApplication::processEvents();
+    focusPosition(10);
+    rows().horizontalScrollBar()->setValue(150);
+    const auto keeps = [this](const char* what, auto change) {
+        change();
+        QApplication::processEvents();
+        EXPECT_EQ(rows().horizontalScrollBar()->value(), 150) << what;
+        EXPECT_EQ(header().offset(), 150) << what;
+    };
+    keeps("re-read", [this] { source->setRowCount(119); });
+    keeps("filter", [this] { view->setColumnFilter(0, "emag%"); });
+    keeps("cleared filter", [this] { view->clearFilter(); });
+    keeps("sort", [this] { view->sortByColumn(1, Qt::DescendingOrder); });
+}
+
+TEST_F(GridWindow, tabAlongTheFilterRowBringsEachCellIntoSight) {
+    window.resize(500, 600);
+    QApplication::processEvents();
+    header().focusEditor(0);
+    for (int column = 1; column < header().count(); ++column) {
+        QTest::keyClick(header().editor(column - 1), Qt::Key_Tab);
+        ASSERT_TRUE(header().editor(column)->hasFocus()) << column;
+        const QRect cell = header().editor(column)->geometry();
+        EXPECT_GE(cell.left(), 0) << column;
+        EXPECT_LE(cell.right(), header().viewport()->width() - 1) << column;
+    }
+    for (int column = header().count() - 2; column >= 0; --column) {
+        QTest::keyClick(header().editor(column + 1), Qt::Key_Backtab);
+        EXPECT_GE(header().editor(column)->x(), 0) << column;
+    }
+}
+
+TEST_F(GridWindow, doubleClickOnAHeaderEdgeLeavesTheCaptionWholeSortedOrNot) {
+    window.setFont(QFont(QStringLiteral("Segoe UI"), 9)); // the import window's
+    for (const bool sorted : {false, true}) {
+        view->sortByColumn(sorted ? 3 : -1, Qt::AscendingOrder);
+        header().resizeSection(3, 20);
+        const QPoint edge(header().sectionViewportPosition(3) + header().sectionSize(3) - 1,
+                          header().captionHeight() / 2);
+        QTest::mouseDClick(header().viewport(), Qt::LeftButton, {}, edge);
+        EXPECT_EQ(header().shownCaption(3), "date_created") << sorted;
+        // The caption ends before the drop-down button.
+        const QRect caption(header().sectionViewportPosition(3), 0,
+                            QFontMetrics(sheet.header.font.value()).horizontalAdvance("date_created") + 3, 1);
+        EXPECT_LT(caption.right(), header().dropDownRect(3).left()) << sorted;
+    }
+}
+
+// The topmost row of the cell's pixels that differ from the cell's background: the top of its text.
+int inkTop(const QImage& image, const QRect& cell, const QColor& background) {
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 1; x < cell.right() - 1; ++x)
+            if (image.pixelColor(x, y) != background)
+                return y - cell.top();
+    return -1;
+}
+
+TEST_F(GridWindow, memoCellTextSitsLevelWithOneLineCells) {
+    for (int column : {0, 4, 5, 6, 9})
+        source->setData(source->index(1, column), QStringLiteral("ABC-12"));
+    focusPosition(10);
+    for (const char* face : {"Segoe UI", "MS Sans Serif", "DejaVu Sans"}) {
+        for (const int pixels : {11, 12, 13, 15, 16, 17, 19, 20, 24}) {
+            QFont font{QString::fromLatin1(face)};
+            font.setPixelSize(pixels);
+            view->setFont(font);
+            QApplication::processEvents();
+            const QImage image = rows().viewport()->grab().toImage();
+            const auto top = [&](int column) {
+                return inkTop(image, rows().visualRect(model().indexAtPosition(1, column)), kOdd);
+            };
+            ASSERT_GT(top(0), 0);
+            EXPECT_EQ(top(5), top(0)) << face << " " << pixels;
+            EXPECT_EQ(top(6), top(0)) << face << " " << pixels;
+            EXPECT_EQ(top(9), top(4)) << face << " " << pixels;
+        }
+    }
+}
+
+TEST_F(GridWindow, valueListOpensWithinTheScreen) {
+    const QRect room = view->screen()->availableGeometry();
+    for (const QPoint at : {room.bottomRight() - QPoint(5, 5), room.topLeft() - QPoint(40, 40)}) {
+        view->valuePopup()->popup(0, model().distinctValues(10), at, header().sectionSize(10));
+        EXPECT_TRUE(room.contains(view->valuePopup()->frameGeometry())) << at.x() << "," << at.y();
+        view->valuePopup()->hide();
+    }
+}
+
+TEST_F(GridWindow, funnelIsDrawnAtTheDevicePixelRatio) {
+    const QToolButton* filter = view->navigator()->button(NavigatorButton::Filter);
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        const QPixmap funnel = filter->icon().pixmap(filter->iconSize(), ratio);
+        EXPECT_EQ(funnel.size(), filter->iconSize() * ratio) << ratio;
+        EXPECT_EQ(funnel.devicePixelRatio(), ratio) << ratio;
+    }
+}
+
+// What the rows' area draws again after a change, collected from its paint events.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(GridWindow, changedRowIsDrawnAgainAloneWhileItKeepsItsPlace) {
+    view->setColumnFilter(0, "emag%");
+    view->groupByColumn(8);
+    rows().expand(model().index(0, 0));
+    focusPosition(1);
+    QApplication::processEvents();
+    QSignalSpy resets(&model(), &QAbstractItemModel::modelReset);
+    PaintedRegion region(rows().viewport());
+
+    // Row 6 is the third emag-ro order, on the fourth line under the open group.
+    source->setData(source->index(6, 9), "schimbat");
+    QApplication::processEvents();
+    EXPECT_EQ(resets.count(), 0);
+    const QModelIndex changed = model().indexAtPosition(2, 9);
+    EXPECT_EQ(changed.data().toString(), "schimbat");
+    const QRect line = rows().visualRect(changed);
+    EXPECT_EQ(region.painted.boundingRect(), QRect(0, line.top(), rows().viewport()->width(), line.height()));
+    EXPECT_TRUE(rows().isExpanded(model().index(0, 0)));
+    EXPECT_EQ(view->focusedSourceRow(), 3);
+
+    // A change in the filtered column that hides the row builds the rows anew.
+    source->setData(source->index(6, 0), "Magazin Bun");
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model().shownRowCount(), 39);
 }
 
 } // namespace
