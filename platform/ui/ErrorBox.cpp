@@ -42,7 +42,7 @@ private:
 void addRows(QStringView line, QStringList& rows) {
     while (line.size() > kBoxRowChars && rows.size() <= kBoxRows) {
         qsizetype blank = kBoxRowChars;
-        while (blank > 0 && !line.at(blank).isSpace())
+        while (blank > 0 && line.at(blank) != u' ' && line.at(blank) != u'\t')
             --blank;
         qsizetype length = blank > 0 ? blank : kBoxRowChars;
         if (blank == 0 && line.at(length - 1).isHighSurrogate())
