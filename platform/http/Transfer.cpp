@@ -121,9 +121,13 @@ bool Transfer::takeHeadLine(QByteArrayView line) {
         outOfMemory_ = true;
         return false;
     }
-    // A body announced larger than the limit is refused before any of it is read.
+    // A body announced larger than the limit is refused before any of it is read. Only the field
+    // just taken is looked at: a head of endless lines costs no more than its size.
+    if (received_.headers.isEmpty() ||
+        received_.headers.last().name.compare("Content-Length", Qt::CaseInsensitive) != 0)
+        return true;
     bool announced = false;
-    const qint64 length = received_.header("Content-Length").toLongLong(&announced);
+    const qint64 length = received_.headers.last().value.toLongLong(&announced);
     if (announced && length > limits_.responseBytes) {
         announced_ = length;
         tooLarge_ = true;
