@@ -185,30 +185,47 @@ INSTANTIATE_TEST_SUITE_P(
                    3, "<none>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A response cut off at its size limit names the shop; the pages stored before it stay.
-TEST_F(FetchPages, endlessBodyEndsTheShopAtTheSizeLimit) {
+struct EndlessPageCase {
+    const char* name;
+    Reply reply;
+    QString limit; // how the failure names the limit
+    friend void PrintTo(const EndlessPageCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class EndlessPage : public ShopFixture, public ::testing::WithParamInterface<EndlessPageCase> {};
+
+// A page that never ends is cut off at a limit of one response; the failure names the shop, the
+// limit and how much had arrived, and the pages stored before it stay.
+TEST_P(EndlessPage, endsTheShopAtALimitOfOneResponse) {
     TfProc_Cartovia bounded(nullptr,
-                            wc::http::Limits{std::chrono::milliseconds(2000), std::chrono::seconds(1),
+                            wc::http::Limits{std::chrono::milliseconds(2000), std::chrono::seconds(5),
                                              1024 * 1024, std::chrono::milliseconds(3000)});
     bounded.bindToDataModule(*dmCon);
     fCartoviaImportCmdC->bindToShopClient(bounded);
     shop.enqueue(Reply::json(morePages()));
-    shop.enqueue(
-        Reply::dripping({"10000\r\n" + QByteArray(0x10000, ' ') + "\r\n", std::chrono::milliseconds(5)})
-            .with("Content-Type", "application/json")
-            .with("Transfer-Encoding", "chunked"));
+    shop.enqueue(GetParam().reply);
 
     const QString failure =
         failureOf([&] { bounded.getOrdersByCreatedAfter("magazin-z", shop.url("/api"), "api", "s"); });
 
-    EXPECT_TRUE(QRegularExpression(R"(^\(getOrdersByCreatedAfter\) Site-ul magazin-z: REST request failed: )"
-                                   R"(Response larger than the limit of 1 MB; \d+ bytes had arrived$)")
-                    .match(failure)
-                    .hasMatch())
+    const QString expected =
+        QStringLiteral("(getOrdersByCreatedAfter) Site-ul magazin-z: REST request failed: %1; ")
+            .arg(GetParam().limit);
+    EXPECT_TRUE(failure.startsWith(expected) && failure.endsWith(" bytes had arrived"))
         << failure.toStdString();
     EXPECT_EQ(storedPages(), 1);
     EXPECT_EQ(memoShapes(), QStringList{"Incepe"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shops, EndlessPage,
+    ::testing::Values(EndlessPageCase{"endlessChunkedBody", Reply::endlessChunks(),
+                                      "Response larger than the limit of 1 MB"},
+                      EndlessPageCase{"byteASecond", Reply::byteASecond(),
+                                      "Response not complete within the limit of 3 seconds"},
+                      EndlessPageCase{"hugeAnnouncedLength", Reply::hugeAnnouncedLength(),
+                                      "Response of 2147483648 bytes announced, more than the limit of 1 MB"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Pages that differ but never end: a next page at the offset limit is not asked for.
 TEST_F(FetchPages, shopPagingOnToTheOffsetLimitIsEndedThere) {

@@ -186,10 +186,6 @@ Limits endlessReplyLimits() {
             std::chrono::milliseconds(3000)};
 }
 
-QByteArray chunk(int bytes) {
-    return QByteArray::number(bytes, 16) + "\r\n" + QByteArray(bytes, 'x') + "\r\n";
-}
-
 class EndlessReplyTest : public ::testing::TestWithParam<EndlessReplyCase> {};
 
 TEST_P(EndlessReplyTest, isCutOffAtItsLimit) {
@@ -220,17 +216,11 @@ TEST_P(EndlessReplyTest, isCutOffAtItsLimit) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, EndlessReplyTest,
     ::testing::Values(
-        EndlessReplyCase{"endlessChunkedBody",
-                         Reply::dripping({chunk(64 * 1024), std::chrono::milliseconds(5)})
-                             .with("Transfer-Encoding", "chunked"),
-                         HttpError::Kind::ResponseTooLarge, "Response larger than the limit of 1 MB"},
-        EndlessReplyCase{
-            "byteASecond",
-            Reply::dripping({"x", std::chrono::milliseconds(1000)}).with("Content-Length", "1000"),
-            HttpError::Kind::ResponseTooLong, "Response not complete within the limit of 3 seconds"},
-        EndlessReplyCase{"hugeDeclaredLength",
-                         Reply::dripping({QByteArray(64 * 1024, 'x'), std::chrono::milliseconds(5)})
-                             .with("Content-Length", "2147483648"),
+        EndlessReplyCase{"endlessChunkedBody", Reply::endlessChunks(), HttpError::Kind::ResponseTooLarge,
+                         "Response larger than the limit of 1 MB"},
+        EndlessReplyCase{"byteASecond", Reply::byteASecond(), HttpError::Kind::ResponseTooLong,
+                         "Response not complete within the limit of 3 seconds"},
+        EndlessReplyCase{"hugeAnnouncedLength", Reply::hugeAnnouncedLength(),
                          HttpError::Kind::ResponseTooLarge,
                          "Response of 2147483648 bytes announced, more than the limit of 1 MB"}),
     [](const auto& info) { return std::string(info.param.name); });

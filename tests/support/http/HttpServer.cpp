@@ -137,6 +137,26 @@ Reply Reply::dripping(Drip drip) {
     return reply;
 }
 
+Reply Reply::endlessChunks() {
+    constexpr int kChunk = 64 * 1024;
+    const QByteArray chunk = QByteArray::number(kChunk, 16) + "\r\n" + QByteArray(kChunk, ' ') + "\r\n";
+    return dripping({chunk, std::chrono::milliseconds(5)})
+        .with("Content-Type", "application/json")
+        .with("Transfer-Encoding", "chunked");
+}
+
+Reply Reply::byteASecond() {
+    return dripping({" ", std::chrono::milliseconds(1000)})
+        .with("Content-Type", "application/json")
+        .with("Content-Length", "1000");
+}
+
+Reply Reply::hugeAnnouncedLength() {
+    return dripping({QByteArray(64 * 1024, ' '), std::chrono::milliseconds(5)})
+        .with("Content-Type", "application/json")
+        .with("Content-Length", "2147483648");
+}
+
 Reply Reply::with(QByteArray name, QByteArray value) && {
     headers.append(HttpField{std::move(name), std::move(value)});
     return std::move(*this);

@@ -70,6 +70,11 @@ struct Reply {
     static Reply rawBytes(QByteArray bytes);
     static Reply withFault(Fault fault);
     static Reply dripping(Drip drip);
+    // Shops whose answer never ends: chunks of 64 KB every 5 ms without end, a byte a second of
+    // a body of 1000, and 64 KB every 5 ms of a body announced as 2 GB.
+    static Reply endlessChunks();
+    static Reply byteASecond();
+    static Reply hugeAnnouncedLength();
 
     Reply with(QByteArray name, QByteArray value) &&;
 };
