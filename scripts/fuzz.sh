@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fuzzes every reader of outside input (remembered-login file, order page, HTTP response head
-# and body, URL joining) with clang's libFuzzer, each for a bounded time. Not part of the test
-# command. A crash leaves its input under <build dir>/crashes/<target>/; turn it into a test.
+# Fuzzes every reader of outside input (remembered-login file and its round trip through the
+# writer, order page, HTTP response head and body, URL joining) with clang's libFuzzer, each for
+# its whole time even after a finding. Not part of the test command. Exits 1 when any target found
+# something: each finding leaves its input under <build dir>/crashes/<target>/; turn it into a test.
 #
 #   bash scripts/fuzz.sh [seconds per target, default 60] [build dir, default build-fuzz]
 set -euo pipefail
@@ -29,10 +30,16 @@ for corpus in "$root"/fuzz/corpus/*/; do
     target=$(basename "$corpus")
     # New inputs go to a corpus of the build's own; the one in the tree is only read.
     mkdir -p "$build/corpus/$target" "$build/crashes/$target"
+    started="$build/crashes/$target/.started"
+    touch "$started"
     echo "== fuzz_$target for ${seconds}s"
-    if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
-        "$build/corpus/$target" "$corpus"; then
+    # In fork mode a crash, time-out or memory excess ends only the child that met it: the target
+    # goes on for its whole time, and exits non-zero if any child found something.
+    status=0
+    "$build/fuzz/fuzz_$target" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$build/crashes/$target/" "$build/corpus/$target" "$corpus" || status=$?
+    if ((status != 0)) || [[ -n $(find "$build/crashes/$target" -type f -newer "$started" ! -name .started) ]]; then
         failed+=("$target")
     fi
 done

@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev
     python3 xvfb xauth fonts-dejavu-core fonts-wine
     ca-certificates
+    clang libclang-rt-dev # scripts/fuzz.sh
 )
 
 missing=()

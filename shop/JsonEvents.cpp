@@ -48,6 +48,7 @@ private:
     // value is still to come.
     bool value(bool& valueDue) {
         valueDue = false;
+        const qsizetype start = position_;
         switch (peek()) {
         case u'{':
             ++position_;
@@ -72,21 +73,21 @@ private:
             valueDue = true;
             return true;
         case u'"':
-            return scalar(string(nullptr), false);
+            return scalar(string(nullptr), start);
         case u't':
-            return scalar(literal(u"true"), false);
+            return scalar(literal(u"true"), start);
         case u'f':
-            return scalar(literal(u"false"), false);
+            return scalar(literal(u"false"), start);
         case u'n':
-            return scalar(literal(u"null"), true);
+            return scalar(literal(u"null"), start);
         default:
-            return scalar(number(), false);
+            return scalar(number(), start);
         }
     }
 
-    bool scalar(bool wellFormed, bool isNull) {
+    bool scalar(bool wellFormed, qsizetype start) {
         if (wellFormed)
-            events_.scalar(isNull);
+            events_.scalar(text_.sliced(start, position_ - start));
         return wellFormed;
     }
 

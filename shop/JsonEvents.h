@@ -3,8 +3,8 @@
 #include <QStringView>
 #include <string_view>
 
-// What a reader of one JSON text meets, in text order. Scalars are only told apart as null or
-// not: nothing here converts a value, so no value can be out of a machine's range.
+// What a reader of one JSON text meets, in text order. Scalars come as written: nothing here
+// converts a value, so no value can be out of a machine's range.
 class JsonEvents {
 public:
     virtual ~JsonEvents() = default;
@@ -15,8 +15,8 @@ public:
     virtual void endArray() = 0;
     // A member's name with its escapes resolved; an escaped lone surrogate stays one code unit.
     virtual void key(std::u16string_view name) = 0;
-    // A string, number, true, false or null.
-    virtual void scalar(bool isNull) = 0;
+    // A string (with its quotes, escapes unresolved), number, true, false or null, as written.
+    virtual void scalar(QStringView written) = 0;
 };
 
 // Whether the text is exactly one JSON value (RFC 8259) with only blanks (space, tab, line feed,

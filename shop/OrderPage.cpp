@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 #include "shop/JsonEvents.h"
+#include "shop/PageDigest.h"
 
 #include <array>
 #include <string_view>
@@ -19,7 +20,9 @@ public:
     bool topIsObject() const { return topIsObject_; }
     OrderPage::Next next() const { return next_; }
 
-    void scalar(bool isNull) override { valueStarts(isNull ? Value::Null : Value::Other); }
+    void scalar(QStringView written) override {
+        valueStarts(written == u"null" ? Value::Null : Value::Other);
+    }
     void startArray() override {
         ++depth_;
         valueStarts(Value::Other);
@@ -91,6 +94,10 @@ OrderPage::OrderPage(const QString& bodyText) {
     if (!finder.topIsObject())
         throw wc::Failure(QStringLiteral("Invalid class typecast"));
     next_ = finder.next();
+    // A second reading of a text known to be valid: it keeps each reader to one job.
+    PageDigest digest;
+    readJson(text, digest);
+    contentDigest_ = digest.result();
 }
 
 bool OrderPage::isLast() const {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // What a page of a shop's order list says about the next page. The whole text is checked to
-// be one JSON value, but only the member path meta, links, next is kept: the page itself
-// travels to the database as received, so no document of it is built.
+// be one JSON value, but only the member path meta, links, next and a digest of the content are
+// kept: the page itself travels to the database as received, so no document of it is built.
 class OrderPage {
 public:
     // Raises a failure when the text is not one JSON value, or when that value is not an object.
@@ -16,10 +17,15 @@ public:
     // Raises a failure naming the step of the path that the page lacks.
     bool isLast() const;
 
+    // A digest of the page's content apart from its top-level "meta" member: equal for two pages
+    // that differ only there, as a shop's pages do that it sends again under another offset.
+    const QByteArray& contentDigest() const { return contentDigest_; }
+
     // How far the path meta, links, next was found, each step taken from the first member of
     // its name in an object.
     enum class Next { NoMeta, NoLinks, Absent, Null, Present };
 
 private:
     Next next_ = Next::NoMeta;
+    QByteArray contentDigest_;
 };

@@ -2,6 +2,7 @@
 
 #include "context/u_dmCon.h"
 #include "core/Failure.h"
+#include "http/HttpError.h"
 #include "shop/OrderPage.h"
 #include "shop/ProgressMoment.h"
 
@@ -15,8 +16,8 @@ QByteArray basicAuthorization(const QString& user, const QString& password) {
 
 } // namespace
 
-TfProc_Cartovia::TfProc_Cartovia(QWidget* parent, wc::http::Timeouts timeouts, int offsetLimit)
-    : QWidget(parent, Qt::Window), RESTClient1(timeouts), offsetLimit_(offsetLimit) {
+TfProc_Cartovia::TfProc_Cartovia(QWidget* parent, wc::http::Limits limits, int offsetLimit)
+    : QWidget(parent, Qt::Window), RESTClient1(limits), offsetLimit_(offsetLimit) {
     o_cartovia_log_ins.setSql(QStringLiteral("SELECT * FROM o_cartovia_log_ins(:pnumesite, :pjson)"));
     o_cartovia_log_ins.declareParam(QStringLiteral("pnumesite"), wc::db::ParamType::Text);
     o_cartovia_log_ins.declareParam(QStringLiteral("pjson"), wc::db::ParamType::Text);
@@ -31,16 +32,15 @@ void TfProc_Cartovia::getOrdersByCreatedAfter(const QString& pNumeSite, const QS
     const QByteArray authorization = basicAuthorization(pUser, pPassword);
     RESTClient1.setBaseUrl(pBaseUrl);
     RESTRequest1.setResource(QStringLiteral("orders"));
-    QString previousPage;
+    StoredPages storedPages;
     for (int offset = 0;; offset += kPageSize) {
         checkOffset(pNumeSite, offset);
         buildRequest(authorization, offset);
-        RESTResponse1 = RESTClient1.get(RESTRequest1);
+        receivePage(pNumeSite);
         checkStatus();
         reportProgress(QStringLiteral("Incepe preluarea comenzilor"));
-        if (storePageAndTellIfLast(pNumeSite, offset, previousPage))
+        if (storePageAndTellIfLast(pNumeSite, offset, storedPages))
             break;
-        previousPage = RESTResponse1.text;
     }
     reportProgress(QStringLiteral("Sfarsit"));
 }
@@ -69,6 +69,18 @@ void TfProc_Cartovia::buildRequest(const QByteArray& authorization, int offset) 
     RESTRequest1.addHeader("Accept-Charset", "utf-8, *;q=0.8");
 }
 
+void TfProc_Cartovia::receivePage(const QString& pNumeSite) {
+    try {
+        RESTResponse1 = RESTClient1.get(RESTRequest1);
+    } catch (const wc::http::HttpError& error) {
+        // A response cut off at a limit says which shop sent it; other failures keep their texts.
+        if (!error.isResponseLimit())
+            throw;
+        throw wc::Failure(
+            QStringLiteral("(getOrdersByCreatedAfter) Site-ul %1: %2").arg(pNumeSite, error.message()));
+    }
+}
+
 void TfProc_Cartovia::checkStatus() const {
     // A server error shows as its status line; its body is not for the operator.
     if (RESTResponse1.statusCode >= 500)
@@ -79,17 +91,19 @@ void TfProc_Cartovia::checkStatus() const {
                           RESTResponse1.text);
 }
 
-bool TfProc_Cartovia::storePageAndTellIfLast(const QString& pNumeSite, int offset,
-                                             const QString& previousPage) {
+bool TfProc_Cartovia::storePageAndTellIfLast(const QString& pNumeSite, int offset, StoredPages& storedPages) {
     const OrderPage page(RESTResponse1.text);
-    // A shop that ignores the offset answers every page alike, for ever. The repeat is not
-    // stored: it holds no order that the log has not been given already.
-    if (RESTResponse1.text == previousPage)
+    // A shop that ignores the offset answers every page alike, or a few in turn, for ever, maybe
+    // with meta echoing the offset asked for. The repeat is not stored: it holds no order that
+    // the log has not been given already.
+    const auto earlier = storedPages.constFind(page.contentDigest());
+    if (earlier != storedPages.cend())
         throw wc::Failure(QStringLiteral("(getOrdersByCreatedAfter) Site-ul %1 a trimis la start=%2 aceeasi "
                                          "pagina ca la start=%3; preluarea s-a oprit")
-                              .arg(pNumeSite, QString::number(offset), QString::number(offset - kPageSize)));
+                              .arg(pNumeSite, QString::number(offset), QString::number(*earlier)));
     // The last page, and one without orders, are stored too: storing comes before the end test.
     storePage(pNumeSite, RESTResponse1.text);
+    storedPages.insert(page.contentDigest(), offset);
     return page.isLast();
 }
 

@@ -3,6 +3,7 @@
 #include "db/StoredProc.h"
 #include "http/Client.h"
 
+#include <QHash>
 #include <QWidget>
 
 class TdmCon;
@@ -17,15 +18,15 @@ public:
     // here never ends its paging. It also keeps the offset far from the end of its range.
     static constexpr int kOffsetLimit = 1'000'000;
 
-    // Tests shorten the time-outs and lower the offset limit; the program keeps the defaults.
-    explicit TfProc_Cartovia(QWidget* parent = nullptr, wc::http::Timeouts timeouts = {},
+    // Tests lower the limits of an exchange and the offset limit; the program keeps the defaults.
+    explicit TfProc_Cartovia(QWidget* parent = nullptr, wc::http::Limits limits = {},
                              int offsetLimit = kOffsetLimit);
     void bindToDataModule(TdmCon& dm);
 
     // Fetches every page of the shop's order list, stores each one as received and reports a
     // progress line per page and at the end. Any failure ends it at once, and so does a shop
-    // that never ends its paging: one that sends the previous page again, or names a next page
-    // at the offset limit.
+    // that never ends its paging: one that sends any earlier page of the call again (its content
+    // apart from meta), or names a next page at the offset limit.
     void getOrdersByCreatedAfter(const QString& pNumeSite, const QString& pBaseUrl, const QString& pUser,
                                  const QString& pPassword);
 
@@ -43,9 +44,12 @@ private:
     void reportProgress(const QString& text);
     void checkOffset(const QString& pNumeSite, int offset) const;
     void buildRequest(const QByteArray& authorization, int offset);
+    void receivePage(const QString& pNumeSite);
     void checkStatus() const;
+    // The offset of each page stored in this call, by the digest of its content.
+    using StoredPages = QHash<QByteArray, int>;
     // Parses, stores and reads the page of the last response; the parsed page ends with it.
-    bool storePageAndTellIfLast(const QString& pNumeSite, int offset, const QString& previousPage);
+    bool storePageAndTellIfLast(const QString& pNumeSite, int offset, StoredPages& storedPages);
     void storePage(const QString& pNumeSite, const QString& pJson);
 
     int offsetLimit_;

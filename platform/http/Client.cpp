@@ -38,7 +38,7 @@ QList<HeaderField> headersFor(const Request& request, bool toFirstOrigin) {
 
 } // namespace
 
-Client::Client(Timeouts timeouts) : transfer_(std::make_unique<Transfer>(timeouts, kUserAgent)) {}
+Client::Client(Limits limits) : transfer_(std::make_unique<Transfer>(limits, kUserAgent)) {}
 
 Client::~Client() = default;
 

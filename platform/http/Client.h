@@ -1,8 +1,8 @@
 #pragma once
 
+#include "http/Limits.h"
 #include "http/Request.h"
 #include "http/Response.h"
-#include "http/Timeouts.h"
 
 #include <memory>
 
@@ -18,7 +18,7 @@ public:
     static constexpr int kMaxRedirects = 5;
     static constexpr const char* kUserAgent = "wCartovia/1.0";
 
-    explicit Client(Timeouts timeouts = {});
+    explicit Client(Limits limits = {});
     ~Client();
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;

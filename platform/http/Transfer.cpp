@@ -16,14 +16,17 @@ void initialiseLibcurl() {
                                    QString::fromUtf8(curl_easy_strerror(result)));
 }
 
-size_t collectBody(char* data, size_t size, size_t count, void* response) {
-    static_cast<Response*>(response)->body.append(data, qsizetype(size * count));
-    return size * count;
+// A count other than the one given makes libcurl end the transfer.
+size_t collectBody(char* data, size_t size, size_t count, void* transfer) {
+    return static_cast<Transfer*>(transfer)->takeBody(QByteArrayView(data, qsizetype(size * count)))
+               ? size * count
+               : 0;
 }
 
-size_t collectHeadLine(char* data, size_t size, size_t count, void* response) {
-    addHeadLine(*static_cast<Response*>(response), QByteArrayView(data, qsizetype(size * count)));
-    return size * count;
+size_t collectHeadLine(char* data, size_t size, size_t count, void* transfer) {
+    return static_cast<Transfer*>(transfer)->takeHeadLine(QByteArrayView(data, qsizetype(size * count)))
+               ? size * count
+               : 0;
 }
 
 // An empty value needs libcurl's "Name;" form: "Name:" would remove the field instead.
@@ -57,7 +60,7 @@ private:
 
 } // namespace
 
-Transfer::Transfer(Timeouts timeouts, const char* userAgent) {
+Transfer::Transfer(Limits limits, const char* userAgent) : limits_(limits) {
     initialiseLibcurl();
     easy_.reset(curl_easy_init());
     multi_.reset(curl_multi_init());
@@ -73,18 +76,18 @@ Transfer::Transfer(Timeouts timeouts, const char* userAgent) {
     // no_proxy, ...): a desktop program behind a company proxy reaches the shop that way.
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connect.count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connect.count()));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(timeouts.stall.count()));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(limits.stall.count()));
 #ifdef _WIN32
     // Verify against the Windows certificate store rather than a bundle file.
     curl_easy_setopt(easy, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
 #endif
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_.data());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received_);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeadLine);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &received_);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
 }
 
 Response Transfer::get(const QByteArray& url, const QList<HeaderField>& headers) {
@@ -93,17 +96,68 @@ Response Transfer::get(const QByteArray& url, const QList<HeaderField>& headers)
     curl_easy_setopt(easy_.get(), CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, headers_.get());
     received_ = Response();
+    arrived_ = 0;
+    announced_ = -1;
+    tooLarge_ = false;
+    outOfMemory_ = false;
     errorText_[0] = '\0';
     const CURLcode result = perform();
+    if (outOfMemory_)
+        throw std::bad_alloc();
+    if (tooLarge_)
+        throw HttpError::responseTooLarge(limits_.responseBytes, arrived_, announced_);
     if (result != CURLE_OK)
         fail(result);
     received_.text = bodyText(received_.body, received_.header("Content-Type"));
     return std::move(received_);
 }
 
+bool Transfer::takeHeadLine(QByteArrayView line) {
+    if (!admit(line.size()))
+        return false;
+    try {
+        addHeadLine(received_, line);
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+        return false;
+    }
+    // A body announced larger than the limit is refused before any of it is read. Only the field
+    // just taken is looked at: a head of endless lines costs no more than its size.
+    if (received_.headers.isEmpty() ||
+        received_.headers.last().name.compare("Content-Length", Qt::CaseInsensitive) != 0)
+        return true;
+    bool announced = false;
+    const qint64 length = received_.headers.last().value.toLongLong(&announced);
+    if (announced && length > limits_.responseBytes) {
+        announced_ = length;
+        tooLarge_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool Transfer::takeBody(QByteArrayView data) {
+    if (!admit(data.size()))
+        return false;
+    try {
+        received_.body.append(data);
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool Transfer::admit(qsizetype bytes) {
+    arrived_ += bytes;
+    tooLarge_ = arrived_ > limits_.responseBytes;
+    return !tooLarge_;
+}
+
 CURLcode Transfer::perform() {
     const Attachment attachment(multi_.get(), easy_.get());
-    auto lastIdle = std::chrono::steady_clock::now();
+    const auto started = std::chrono::steady_clock::now();
+    auto lastIdle = started;
     for (;;) {
         int running = 0;
         const CURLMcode multiResult = curl_multi_perform(multi_.get(), &running);
@@ -112,6 +166,10 @@ CURLcode Transfer::perform() {
                                        QString::fromUtf8(curl_multi_strerror(multiResult)));
         if (running == 0)
             break;
+        // A response that keeps arriving, however slowly, is cut off as a whole; leaving the
+        // multi handle closes its connection.
+        if (std::chrono::steady_clock::now() - started >= limits_.responseTime)
+            throw HttpError::responseTooLong(limits_.responseTime, arrived_);
         curl_multi_poll(multi_.get(), nullptr, 0, wc::kIdleSliceMs, nullptr);
         const auto now = std::chrono::steady_clock::now();
         if (now - lastIdle >= std::chrono::milliseconds(wc::kIdleSliceMs)) {

@@ -39,20 +39,14 @@ struct Node {
     QString textOf(QStringView name) const { return member(name) ? member(name)->text : QString(); }
 };
 
-// RapidJSON's target encoding: UTF-16 code units, where a lone surrogate half (from an escape,
-// or three UTF-8 bytes as the writer writes each half) stays one unit instead of asserting.
-struct Utf16Units {
-    using Ch = char16_t;
-    template <typename Out> static void Encode(Out& out, unsigned code) {
-        if (code > 0xFFFF)
-            out.Put(QChar::highSurrogate(code));
-        out.Put(Ch(code > 0xFFFF ? QChar::lowSurrogate(code) : code));
-    }
-};
-
-// The bytes as RapidJSON's reader takes them (Peek to PutEnd), and the tree built from its
-// events (Null to EndArray).
-class TreeReader : public rapidjson::BaseReaderHandler<Utf16Units, TreeReader> {
+// The bytes as RapidJSON's reader takes them (Peek to Tell), the characters of each string as it
+// hands them over (PutBegin to PutEnd), and the tree built from its events (Null to EndArray).
+//
+// Strings are read "in place": RapidJSON hands their characters to this stream instead of its
+// own stack, which it would start by offsetting a null pointer. The stream gathers them as UTF-16
+// code units, where a lone surrogate half (from an escape, or three UTF-8 bytes as the writer
+// writes each half) stays one unit. The text read is never written to.
+class TreeReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeReader> {
 public:
     using Ch = char;
 
@@ -62,19 +56,27 @@ public:
     Ch Peek() const { return at(pos_); }
     Ch Take() { return at(pos_ < size() ? pos_++ : pos_); }
     size_t Tell() const { return size_t(pos_); }
-    Ch* PutBegin() { return nullptr; } // for parsing in place, which is not done here
-    void Put(Ch) {}
-    size_t PutEnd(Ch*) { return 0; }
+    Ch* PutBegin() {
+        string_.clear();
+        return nullptr;
+    }
+    // An escaped character, or the zero that ends the string.
+    void Put(Ch c) { string_.push_back(char16_t(uchar(c))); }
+    void putCodePoint(unsigned code) {
+        if (code > 0xFFFF)
+            string_.push_back(QChar::highSurrogate(code));
+        string_.push_back(char16_t(code > 0xFFFF ? QChar::lowSurrogate(code) : code));
+    }
+    size_t PutEnd(Ch*) { return string_.size(); }
 
     bool Null() { return add('z'); }
     bool Bool(bool) { return add('b'); }
     // Every number, kept as written: an integer member is checked on its text.
     bool Default() { return add('n', QString::fromLatin1(bytes_.sliced(start(), pos_ - start()))); }
-    bool String(const char16_t* text, rapidjson::SizeType length, bool) {
-        return add('s', QStringView(text, length).toString());
-    }
-    bool Key(const char16_t* name, rapidjson::SizeType length, bool) {
-        open_.back()->names.append(QStringView(name, length).toString());
+    // The text is the string gathered by Put; RapidJSON passes no pointer of its own in place.
+    bool String(const Ch*, rapidjson::SizeType length, bool) { return add('s', gathered(length)); }
+    bool Key(const Ch*, rapidjson::SizeType length, bool) {
+        open_.back()->names.append(gathered(length));
         mark_ = pos_;
         // A value nested too deeply is refused where it starts, before anything in it is read.
         return open_.size() <= kMaxDepth || at(next()) != ':' || tooDeep(skip(next() + 1, kBlanks));
@@ -110,6 +112,9 @@ public:
     Node parse();
 
 private:
+    QString gathered(rapidjson::SizeType length) const {
+        return QStringView(string_.data(), qsizetype(length)).toString();
+    }
     qsizetype size() const { return bytes_.size(); }
     char at(qsizetype pos) const { return pos >= 0 && pos < size() ? bytes_.at(pos) : '\0'; }
     // The first position from `pos` on whose byte is not one of `chars`.
@@ -152,20 +157,33 @@ private:
     std::pair<qsizetype, QString> failure_{-1, {}};
     Node root_;
     std::vector<Node*> open_; // the containers being read, outermost first
+    std::u16string string_;   // the string being read
 };
 
-// RapidJSON's source encoding: the characters of strings as TreeReader decodes them.
+// RapidJSON's encoding of the text: each character of a string is decoded by TreeReader and
+// handed back to it, and so is the code point of a \u escape.
 struct StorageEncoding {
     using Ch = char;
-    static bool Decode(TreeReader& reader, unsigned* code) { return reader.decode(code); }
-    template <typename Out> static void Encode(Out&, unsigned) {} // for parsing in place
-    template <typename Out> static bool Validate(TreeReader&, Out&) { return false; }
+    static void Encode(TreeReader& reader, unsigned code) { reader.putCodePoint(code); }
+    static bool Validate(TreeReader& in, TreeReader& out) {
+        unsigned code = 0;
+        if (!in.decode(&code))
+            return false;
+        out.putCodePoint(code);
+        return true;
+    }
+    // RapidJSON compiles its path through its own stack too, which parsing in place never takes.
+    template <typename Stack> static void Encode(Stack&, unsigned) {}
+    template <typename Stack> static bool Validate(TreeReader&, Stack&) { return false; }
 };
 
 Node TreeReader::parse() {
     // Recursive descent is safe: the events refuse deep nesting before the reader descends.
-    rapidjson::GenericReader<StorageEncoding, Utf16Units> reader;
-    const rapidjson::ParseResult result = reader.Parse<rapidjson::kParseStopWhenDoneFlag>(*this, *this);
+    rapidjson::GenericReader<StorageEncoding, StorageEncoding> reader;
+    // Validating hands every character of a string to StorageEncoding, which decodes it.
+    constexpr unsigned kFlags = rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseInsituFlag |
+                                rapidjson::kParseValidateEncodingFlag;
+    const rapidjson::ParseResult result = reader.Parse<kFlags>(*this, *this);
     if (failure_.first >= 0)
         formatError(failure_.first, failure_.second);
     if (result.IsError())

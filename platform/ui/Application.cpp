@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <new>
 
 namespace wc::ui {
 namespace {
@@ -22,6 +23,9 @@ std::function<void(const QString&)>& sinkSlot() {
 QString messageOf(const std::exception& e) {
     if (const auto* failure = dynamic_cast<const wc::Failure*>(&e))
         return failure->message();
+    // Its own text is only the name of its type.
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("Not enough memory to complete the operation");
     return QString::fromUtf8(e.what());
 }
 

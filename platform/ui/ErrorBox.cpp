@@ -36,20 +36,33 @@ private:
     QString message_;
 };
 
+// Cuts one line into rows of at most kBoxRowChars characters at the last blank that lets a row fit,
+// the blank giving way to the break. Only a word longer than a row is broken, never inside a
+// character. Stops once there are more rows than the box shows.
+void addRows(QStringView line, QStringList& rows) {
+    while (line.size() > kBoxRowChars && rows.size() <= kBoxRows) {
+        qsizetype blank = kBoxRowChars;
+        while (blank > 0 && line.at(blank) != u' ' && line.at(blank) != u'\t')
+            --blank;
+        qsizetype length = blank > 0 ? blank : kBoxRowChars;
+        if (blank == 0 && line.at(length - 1).isHighSurrogate())
+            --length;
+        rows << line.first(length).toString();
+        line = line.sliced(blank > 0 ? blank + 1 : length);
+    }
+    rows << line.toString();
+}
+
 } // namespace
 
 QString errorBoxText(const QString& message) {
     QStringList rows;
-    qsizetype start = 0;
-    while (start <= message.size() && rows.size() <= kBoxRows) {
+    for (qsizetype start = 0; start <= message.size() && rows.size() <= kBoxRows;) {
         qsizetype end = message.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
             end = message.size();
-        qsizetype length = std::min(end - start, kBoxRowChars);
-        if (start + length < end && message.at(start + length - 1).isHighSurrogate())
-            --length; // a character is not split between rows
-        rows << message.mid(start, length);
-        start = start + length == end ? end + 1 : start + length;
+        addRows(QStringView(message).sliced(start, end - start), rows);
+        start = end + 1;
     }
     if (rows.size() <= kBoxRows)
         return message;

@@ -11,7 +11,7 @@ namespace wc::ui {
 void showErrorBox(const QString& message);
 
 // The box's own text: the message itself when it fits in kBoxRows rows of kBoxRowChars
-// characters, else its first rows, longer lines cut into rows, and an ellipsis.
+// characters, else its first rows, longer lines wrapped into rows at blanks, and an ellipsis.
 QString errorBoxText(const QString& message);
 inline constexpr int kBoxRows = 15;
 inline constexpr qsizetype kBoxRowChars = 80;

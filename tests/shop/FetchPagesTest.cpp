@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <functional>
+
 using namespace wc::test;
 
 namespace {
@@ -48,7 +50,7 @@ TEST_F(FetchPages, threePagesAreAskedByOffsetAndStoredUnchanged) {
 TEST_F(FetchPages, storesEveryPageOverAConnectionOfItsOwn) {
     for (int i = 0; i < 2; ++i) {
         shop.enqueue(Reply::json(morePages()));
-        shop.enqueue(Reply::json(page(R"("p3")")));
+        shop.enqueue(Reply::json(page(R"("p3")", R"([{"id":2}])")));
         shop.enqueue(Reply::json(lastPage()));
 
         EXPECT_EQ(fetch("magazin-" + QString::number(i)), "<none>");
@@ -78,7 +80,7 @@ TEST_F(FetchPages, everyNextButNullAsksForTheFollowingOffset) {
                                    QByteArray("{}"), QByteArray("[]"), QByteArray(R"("null")")}) {
         SCOPED_TRACE(next.toStdString());
         const qsizetype before = shop.requests().size();
-        shop.enqueue(Reply::json(page(next)));
+        shop.enqueue(Reply::json(page(next, R"([{"id":1}])")));
         shop.enqueue(Reply::json(lastPage()));
 
         EXPECT_EQ(fetch(), "<none>");
@@ -104,6 +106,126 @@ TEST_F(FetchPages, shopRepeatingThePreviousPageIsEndedBeforeTheRepeatIsStored) {
     EXPECT_EQ(storedPage(2), QString::fromUtf8(second));
     EXPECT_EQ(memoShapes(), QStringList({"Incepe", "Incepe", "Incepe"}));
 }
+
+// Shops whose pages differ byte by byte, or come in turn, but repeat in content: each ends at the
+// first page whose content apart from its own meta repeats any earlier page of the call.
+struct RepeatCase {
+    const char* name;
+    std::function<QByteArray(const QByteArray& start)> page;
+    int pages; // asked for, and all but a repeat stored
+    QString failure;
+    friend void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RepeatedPages : public ShopFixture, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RepeatedPages, endAtTheFirstRepeatOfAnyEarlierPage) {
+    // Before the offset limit, a shop that is not told apart would go on to it.
+    TfProc_Cartovia limited(nullptr, {}, 1000);
+    limited.bindToDataModule(*dmCon);
+    fCartoviaImportCmdC->bindToShopClient(limited);
+    HttpServer endless([page = GetParam().page](const ReceivedRequest& request) {
+        return Reply::json(page(QUrlQuery(QUrl(request.target)).queryItemValue("start").toUtf8()));
+    });
+
+    const QString failure =
+        failureOf([&] { limited.getOrdersByCreatedAfter("magazin", endless.url("/api"), "api", "s"); });
+
+    EXPECT_EQ(failure, GetParam().failure);
+    EXPECT_EQ(endless.requests().size(), GetParam().pages);
+    const bool repeated = GetParam().failure != "<none>";
+    EXPECT_EQ(storedPages(), GetParam().pages - (repeated ? 1 : 0));
+    EXPECT_EQ(memo().size(), GetParam().pages + (repeated ? 0 : 1));
+}
+
+QString repeatOf(int start, int earlier) {
+    return QStringLiteral(
+               "(getOrdersByCreatedAfter) Site-ul magazin a trimis la start=%1 aceeasi pagina ca la "
+               "start=%2; preluarea s-a oprit")
+        .arg(start)
+        .arg(earlier);
+}
+
+QByteArray orders(int id) {
+    return R"([{"id":)" + QByteArray::number(id) + "}]";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shops, RepeatedPages,
+    ::testing::Values(
+        RepeatCase{"echoingTheOffsetInMeta",
+                   [](const QByteArray& start) {
+                       return R"({"data":[{"id":1}],"meta":{"links":{"self":"/orders?start=)" + start +
+                              R"(","next":"/orders?start=)" + QByteArray::number(start.toInt() + 100) +
+                              R"("},"start":)" + start + "}}";
+                   },
+                   2, repeatOf(100, 0)},
+        RepeatCase{"sendingTwoPagesInTurn",
+                   [](const QByteArray& start) {
+                       return R"({"data":)" + orders(start.toInt() / 100 % 2) +
+                              R"(,"meta":{"links":{"next":"more"}}})";
+                   },
+                   3, repeatOf(200, 0)},
+        // Only the page's content counts, not how its tokens are laid out.
+        RepeatCase{"layingOutTheSamePageAnew",
+                   [](const QByteArray& start) {
+                       return start == "0"
+                                  ? QByteArray(R"({"data":[{"id":1}],"meta":{"links":{"next":"more"}}})")
+                                  : R"({ "data" : [ { "id" : 1 } ] , "meta" : { "links" : { "next" : ")" +
+                                        start + R"(" } } })";
+                   },
+                   2, repeatOf(100, 0)},
+        // A member named meta anywhere but in the page object itself is content.
+        RepeatCase{"differingOnlyInAnOrdersMeta",
+                   [](const QByteArray& start) {
+                       return R"({"data":[{"id":1,"meta":{"start":)" + start +
+                              R"(}}],"meta":{"links":{"next":)" + (start == "200" ? "null" : R"("more")") +
+                              "}}}";
+                   },
+                   3, "<none>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EndlessPageCase {
+    const char* name;
+    Reply reply;
+    QString limit; // how the failure names the limit
+    friend void PrintTo(const EndlessPageCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class EndlessPage : public ShopFixture, public ::testing::WithParamInterface<EndlessPageCase> {};
+
+// A page that never ends is cut off at a limit of one response; the failure names the shop, the
+// limit and how much had arrived, and the pages stored before it stay.
+TEST_P(EndlessPage, endsTheShopAtALimitOfOneResponse) {
+    TfProc_Cartovia bounded(nullptr,
+                            wc::http::Limits{std::chrono::milliseconds(2000), std::chrono::seconds(5),
+                                             1024 * 1024, std::chrono::milliseconds(3000)});
+    bounded.bindToDataModule(*dmCon);
+    fCartoviaImportCmdC->bindToShopClient(bounded);
+    shop.enqueue(Reply::json(morePages()));
+    shop.enqueue(GetParam().reply);
+
+    const QString failure =
+        failureOf([&] { bounded.getOrdersByCreatedAfter("magazin-z", shop.url("/api"), "api", "s"); });
+
+    const QString expected =
+        QStringLiteral("(getOrdersByCreatedAfter) Site-ul magazin-z: REST request failed: %1; ")
+            .arg(GetParam().limit);
+    EXPECT_TRUE(failure.startsWith(expected) && failure.endsWith(" bytes had arrived"))
+        << failure.toStdString();
+    EXPECT_EQ(storedPages(), 1);
+    EXPECT_EQ(memoShapes(), QStringList{"Incepe"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shops, EndlessPage,
+    ::testing::Values(EndlessPageCase{"endlessChunkedBody", Reply::endlessChunks(),
+                                      "Response larger than the limit of 1 MB"},
+                      EndlessPageCase{"byteASecond", Reply::byteASecond(),
+                                      "Response not complete within the limit of 3 seconds"},
+                      EndlessPageCase{"hugeAnnouncedLength", Reply::hugeAnnouncedLength(),
+                                      "Response of 2147483648 bytes announced, more than the limit of 1 MB"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Pages that differ but never end: a next page at the offset limit is not asked for.
 TEST_F(FetchPages, shopPagingOnToTheOffsetLimitIsEndedThere) {
@@ -221,7 +343,7 @@ TEST_F(FetchPages, cookieOfOneShopGoesWithTheNextShopsRequest) {
 
 TEST_F(FetchPages, stalledShopFailsAfterTheTimeOut) {
     TfProc_Cartovia quick(nullptr,
-                          wc::http::Timeouts{std::chrono::milliseconds(2000), std::chrono::seconds(1)});
+                          wc::http::Limits{std::chrono::milliseconds(2000), std::chrono::seconds(1)});
     quick.bindToDataModule(*dmCon);
     shop.enqueue(Reply::withFault(Reply::Fault::StallBeforeReply));
 

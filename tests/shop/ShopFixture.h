@@ -48,7 +48,10 @@ protected:
         return R"({"data":)" + orders + R"(,"meta":{"links":{"next":)" + next + "}}}";
     }
     static QByteArray lastPage() { return page("null"); }
-    static QByteArray morePages() { return page(R"("https://shop.example/api/v2/orders?start=100")"); }
+    // A first page: with an order, as a page that is not the shop's last has.
+    static QByteArray morePages() {
+        return page(R"("https://shop.example/api/v2/orders?start=100")", R"([{"id":1}])");
+    }
 
     // The request target of the page at that offset below /api/v2.
     static QByteArray pageTarget(int start) {

@@ -95,13 +95,13 @@ void expectTransportFailure(const HttpError& error, HttpError::Kind kind, int co
 }
 
 TEST(ClientFailure, failsSendingToClosedPort) {
-    Client client(shortTimeouts());
+    Client client(shortLimits());
     client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(test::freeLoopbackPort()));
     expectTransportFailure(failureOf(client), HttpError::Kind::Sending, CURLE_COULDNT_CONNECT);
 }
 
 TEST(ClientFailure, failsSendingToUnknownHost) {
-    Client client(shortTimeouts());
+    Client client(shortLimits());
     client.setBaseUrl(QStringLiteral("http://no-such-shop.invalid/api"));
     const HttpError error = failureOf(client);
     EXPECT_EQ(error.kind(), HttpError::Kind::Sending) << error.what();
@@ -110,13 +110,13 @@ TEST(ClientFailure, failsSendingToUnknownHost) {
 }
 
 TEST(ClientFailure, failsSendingForSchemeOtherThanHttp) {
-    Client client(shortTimeouts());
+    Client client(shortLimits());
     client.setBaseUrl(QStringLiteral("ftp://127.0.0.1/api"));
     expectTransportFailure(failureOf(client), HttpError::Kind::Sending, CURLE_UNSUPPORTED_PROTOCOL);
 }
 
 TEST(ClientFailure, refusesEmptyBaseUrlBeforeSending) {
-    Client client(shortTimeouts());
+    Client client(shortLimits());
     client.setBaseUrl(QStringLiteral(" "));
     const HttpError error = failureOf(client);
     EXPECT_EQ(error.kind(), HttpError::Kind::InvalidUrl);
@@ -133,7 +133,7 @@ TEST(ClientFailure, failsSendingWhenCertificateFailsVerification) {
     const SelfSignedTlsServer shop;
     if (!shop.running())
         GTEST_SKIP() << "no openssl tool to run a TLS server";
-    Client client(shortTimeouts());
+    Client client(shortLimits());
     client.setBaseUrl(QStringLiteral("https://127.0.0.1:%1/api").arg(shop.port()));
     const HttpError error = failureOf(client);
     expectTransportFailure(error, HttpError::Kind::Sending, CURLE_PEER_FAILED_VERIFICATION);
@@ -167,6 +167,62 @@ INSTANTIATE_TEST_SUITE_P(
                         CURLE_PARTIAL_FILE},
         BrokenReplyCase{"closedAtOnce", Reply::withFault(Reply::Fault::CloseAtOnce), CURLE_GOT_NOTHING},
         BrokenReplyCase{"notHttp", Reply::rawBytes("garbage\r\n\r\n"), CURLE_UNSUPPORTED_PROTOCOL}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Responses that keep arriving: each is cut off as a whole at a limit, long before it would end.
+struct EndlessReplyCase {
+    const char* name;
+    Reply reply;
+    HttpError::Kind kind;
+    const char* message; // a pattern
+    friend void PrintTo(const EndlessReplyCase& c, std::ostream* out) { *out << c.name; }
+};
+
+constexpr qint64 kTestResponseBytes = 1024 * 1024;
+
+// The stall limit stays above a byte a second; the other two are lowered.
+Limits endlessReplyLimits() {
+    return {std::chrono::milliseconds(2000), std::chrono::seconds(5), kTestResponseBytes,
+            std::chrono::milliseconds(3000)};
+}
+
+class EndlessReplyTest : public ::testing::TestWithParam<EndlessReplyCase> {};
+
+TEST_P(EndlessReplyTest, isCutOffAtItsLimit) {
+    test::HttpServer server;
+    Client client(endlessReplyLimits());
+    client.setBaseUrl(server.url(QStringLiteral("/api")));
+    server.enqueue(GetParam().reply);
+    server.enqueue(Reply::json("{}"));
+    QElapsedTimer clock;
+    clock.start();
+
+    const HttpError error = failureOf(client);
+
+    EXPECT_EQ(error.kind(), GetParam().kind);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^REST request failed: %1; (\\d+) bytes had arrived$")
+                               .arg(QRegularExpression::escape(GetParam().message)))
+            .match(error.message());
+    ASSERT_TRUE(match.hasMatch()) << error.what();
+    // Cut off early: not much more than the limit had arrived, nor much later than its time.
+    EXPECT_LT(match.captured(1).toLongLong(), 2 * kTestResponseBytes);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(error.isResponseLimit());
+    // The cut connection is not used again.
+    EXPECT_EQ(client.get(ordersRequest()).text, "{}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, EndlessReplyTest,
+    ::testing::Values(
+        EndlessReplyCase{"endlessChunkedBody", Reply::endlessChunks(), HttpError::Kind::ResponseTooLarge,
+                         "Response larger than the limit of 1 MB"},
+        EndlessReplyCase{"byteASecond", Reply::byteASecond(), HttpError::Kind::ResponseTooLong,
+                         "Response not complete within the limit of 3 seconds"},
+        EndlessReplyCase{"hugeAnnouncedLength", Reply::hugeAnnouncedLength(),
+                         HttpError::Kind::ResponseTooLarge,
+                         "Response of 2147483648 bytes announced, more than the limit of 1 MB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClientTest, keepsWorkingAfterFailure) {

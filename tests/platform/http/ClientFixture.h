@@ -8,7 +8,7 @@
 namespace wc::http::testing {
 
 // Short limits so that time-out tests end in seconds.
-inline Timeouts shortTimeouts() {
+inline Limits shortLimits() {
     return {std::chrono::milliseconds(2000), std::chrono::seconds(1)};
 }
 
@@ -37,7 +37,7 @@ protected:
     }
 
     test::HttpServer server;
-    Client client{shortTimeouts()};
+    Client client{shortLimits()};
 };
 
 } // namespace wc::http::testing

@@ -79,6 +79,8 @@ TEST(FailureText, plainFailureAndQuietAbort) {
     EXPECT_EQ(failureText(std::make_exception_ptr(wc::Failure("Companie inexistenta"))),
               "Companie inexistenta.");
     EXPECT_EQ(failureText(std::make_exception_ptr(std::runtime_error("boom"))), "boom.");
+    EXPECT_EQ(failureText(std::make_exception_ptr(std::bad_alloc())),
+              "Not enough memory to complete the operation.");
     EXPECT_TRUE(isQuietAbort(std::make_exception_ptr(wc::Abort())));
 }
 

@@ -148,6 +148,10 @@ TEST(ErrorBoxText, keepsWhatFitsAndCutsTheRestIntoRows) {
         {"a long line", QString(wc::ui::kBoxRowChars * wc::ui::kBoxRows + 1, 'r'),
          lines(wc::ui::kBoxRows, row) + QChar(0x2026)},
         {"empty lines count", lines(wc::ui::kBoxRows + 1, ""), lines(wc::ui::kBoxRows, "") + QChar(0x2026)},
+        {"lines wrap at blanks", QString("error page ").repeated(200),
+         lines(wc::ui::kBoxRows, QStringList(7, "error page").join(' ')) + QChar(0x2026)},
+        {"only a word longer than a row breaks", "a " + QString(wc::ui::kBoxRowChars * wc::ui::kBoxRows, 'r'),
+         "a\n" + lines(wc::ui::kBoxRows - 1, row) + QChar(0x2026)},
         {"a character stays whole",
          QString(wc::ui::kBoxRowChars - 1, 'r') + face.repeated(wc::ui::kBoxRows * wc::ui::kBoxRowChars),
          QString(wc::ui::kBoxRowChars - 1, 'r') + '\n' +
@@ -191,7 +195,9 @@ TEST_P(BigErrorBox, staysOnTheScreenShowsQuicklyAndKeepsTheWholeText) {
     });
     ASSERT_TRUE(box.shown);
     EXPECT_LT(box.msToShow, 2000);
-    EXPECT_TRUE(box.text.startsWith(message.left(wc::ui::kBoxRowChars)));
+    // The first row ends at the last blank before the first line grows too long.
+    EXPECT_TRUE(box.text.startsWith(
+        QStringLiteral("(getOrdersByCreatedAfter) EROARE! StatusCode = 404, Content =\n")));
     EXPECT_TRUE(box.text.endsWith(QChar(0x2026)));
     EXPECT_EQ(box.details, message);
     EXPECT_TRUE(copied.contains(message));

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -130,6 +131,32 @@ Reply Reply::withFault(Fault fault) {
     return reply;
 }
 
+Reply Reply::dripping(Drip drip) {
+    Reply reply;
+    reply.drip = std::move(drip);
+    return reply;
+}
+
+Reply Reply::endlessChunks() {
+    constexpr int kChunk = 64 * 1024;
+    const QByteArray chunk = QByteArray::number(kChunk, 16) + "\r\n" + QByteArray(kChunk, ' ') + "\r\n";
+    return dripping({chunk, std::chrono::milliseconds(5)})
+        .with("Content-Type", "application/json")
+        .with("Transfer-Encoding", "chunked");
+}
+
+Reply Reply::byteASecond() {
+    return dripping({" ", std::chrono::milliseconds(1000)})
+        .with("Content-Type", "application/json")
+        .with("Content-Length", "1000");
+}
+
+Reply Reply::hugeAnnouncedLength() {
+    return dripping({QByteArray(64 * 1024, ' '), std::chrono::milliseconds(5)})
+        .with("Content-Type", "application/json")
+        .with("Content-Length", "2147483648");
+}
+
 Reply Reply::with(QByteArray name, QByteArray value) && {
     headers.append(HttpField{std::move(name), std::move(value)});
     return std::move(*this);
@@ -224,7 +251,13 @@ void HttpServer::serve(int socket) {
             waitUntilClosed(socket);
             return;
         }
-        if (!sent || !sendAll(socket, reply.body) || reply.close || wantsClose(request))
+        if (!sent || !sendAll(socket, reply.body))
+            return;
+        if (!reply.drip.bytes.isEmpty()) {
+            sendDrip(socket, reply.drip);
+            return;
+        }
+        if (reply.close || wantsClose(request))
             return;
     }
 }
@@ -277,6 +310,15 @@ bool HttpServer::receiveMore(int socket, QByteArray& buffer) const {
         return true;
     }
     return false;
+}
+
+void HttpServer::sendDrip(int socket, const Reply::Drip& drip) const {
+    const auto end = std::chrono::steady_clock::now() + drip.lasting;
+    while (!stopping_ && std::chrono::steady_clock::now() < end && sendAll(socket, drip.bytes)) {
+        const auto next = std::chrono::steady_clock::now() + drip.pause;
+        while (!stopping_ && std::chrono::steady_clock::now() < next)
+            std::this_thread::sleep_for(std::min(std::chrono::milliseconds(kWakeMs), drip.pause));
+    }
 }
 
 void HttpServer::waitUntilClosed(int socket) const {

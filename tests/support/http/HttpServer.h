@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -53,11 +54,27 @@ struct Reply {
     Fault fault = Fault::None;
     bool close = false;
 
+    // A response that never ends by itself: after the head and body, these bytes go out again
+    // and again, `pause` apart, until the client leaves or `lasting` is over; then the
+    // connection closes.
+    struct Drip {
+        QByteArray bytes;
+        std::chrono::milliseconds pause{0};
+        std::chrono::milliseconds lasting{10'000};
+    };
+    Drip drip;
+
     static Reply json(QByteArray body);
     static Reply withStatus(int status, QByteArray reason, QByteArray body = {});
     static Reply redirect(int status, QByteArray location);
     static Reply rawBytes(QByteArray bytes);
     static Reply withFault(Fault fault);
+    static Reply dripping(Drip drip);
+    // Shops whose answer never ends: chunks of 64 KB every 5 ms without end, a byte a second of
+    // a body of 1000, and 64 KB every 5 ms of a body announced as 2 GB.
+    static Reply endlessChunks();
+    static Reply byteASecond();
+    static Reply hugeAnnouncedLength();
 
     Reply with(QByteArray name, QByteArray value) &&;
 };
@@ -88,6 +105,7 @@ private:
     bool readRequest(int socket, QByteArray& buffer, ReceivedRequest& request) const;
     bool receiveMore(int socket, QByteArray& buffer) const;
     void waitUntilClosed(int socket) const;
+    void sendDrip(int socket, const Reply::Drip& drip) const;
 
     Handler handler_;
     int listener_ = -1;
