@@ -43,6 +43,7 @@ for _ in $(seq 900); do
     if xwininfo -root -tree | grep -q '"fMenuCartovia"'; then
         echo "main window shown"
         sleep 2
+        echo "its icon sizes:" $(xprop -name fMenuCartovia _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p')
         xwd -root -silent > "$shot"
         kill %1
         exit 0
@@ -86,7 +87,10 @@ step_package() {
     [ -n "$deb" ] || deb=$(bash "$here/scripts/package.sh" | tail -n 1)
     rm -f "$root"/root/wcartovia_*.deb
     cp "$deb" "$root/root/"
-    in_root bash -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /root/wcartovia_*.deb >/dev/null'
+    # A package left by an earlier run goes first, so that apt installs it anew.
+    in_root bash -c 'export DEBIAN_FRONTEND=noninteractive; cd /root && apt-get purge -y -qq wcartovia >/dev/null &&
+        apt-get update -qq && apt install -y -qq ./wcartovia_*.deb >/dev/null 2>/root/apt.log ||
+        { cat /root/apt.log >&2; exit 1; }'
     in_root dpkg -s wcartovia | grep -E '^(Package|Version|Depends|Recommends):'
     x11_tools
     local entry=/usr/share/applications/org.wcartovia.wcartovia.desktop
