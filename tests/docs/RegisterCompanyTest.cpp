@@ -122,7 +122,7 @@ TEST_P(RegisterCompany, letsTheOperatorSignInWithTheShopConfigured) {
 TEST_P(RegisterCompany, runAgainChangesTheValuesAndAddsNoRows) {
     ASSERT_NO_FATAL_FAILURE(registerAll(QStringLiteral("veche"), QStringLiteral("https://vechi.example.ro")));
     ASSERT_NO_FATAL_FAILURE(registerAll(QStringLiteral("nouă"), QStringLiteral("https://nou.example.ro")));
-    EXPECT_EQ(signIn(QStringLiteral("veche")), "User, Password eronate");
+    EXPECT_EQ(signIn(QStringLiteral("veche")), "User, Password eronate.");
     EXPECT_EQ(signIn(QStringLiteral("nouă")), "");
     EXPECT_EQ(directory.scalar("select count(*) from m_firma"), "1");
     EXPECT_EQ(erp.scalar("select count(*) from aplicatie_mob_emitent"), "1");
