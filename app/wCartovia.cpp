@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 namespace app {
 
@@ -38,8 +39,17 @@ void destroyApplicationObjects() {
     dmCon = nullptr;
 }
 
+void setProgramIdentity(QApplication& application) {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/wcartovia-%1.png").arg(size), QSize(size, size));
+    application.setWindowIcon(icon);
+    QApplication::setDesktopFileName(QStringLiteral("org.wcartovia.wcartovia"));
+}
+
 int run(QApplication& application) {
     wc::ui::setUpDesktop(application);
+    setProgramIdentity(application);
 #ifdef Q_OS_WIN
     const QChar separator = QLatin1Char('\\');
 #else

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, test and run wCartovia.
+# Installs what a fresh Debian 12 machine lacks to build, test, package and run wCartovia.
+#   scripts/setup.sh       everything: the test command, the package and the Windows syntax check
+#   scripts/setup.sh run   only what building the program and running the demo need
 # Only missing packages are installed; run as root or with sudo available.
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config git clang-format
+    build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6opengl6-dev libgl-dev
     libpq-dev postgresql-15 postgresql-client-15 openssl
     libcurl4-openssl-dev rapidjson-dev
@@ -13,6 +15,15 @@ packages=(
     ca-certificates
     clang libclang-rt-dev # scripts/fuzz.sh
 )
+if [ "${1:-}" != run ]; then
+    packages+=(
+        clang-format
+        # the package and its checks
+        dpkg-dev lintian desktop-file-utils appstream
+        # the syntax check of the Windows branches
+        g++-mingw-w64-x86-64-posix
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,10 @@
 #ifdef _WIN32
 #include <winsock2.h>
 #include <ws2tcpip.h>
+// The Windows SDK's value, which MinGW-w64's headers do not define.
+#ifndef TCP_MAXRT
+#define TCP_MAXRT 5
+#endif
 #else
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -25,6 +29,18 @@ struct WinsockInit {
 } // namespace
 #endif
 
+namespace {
+// Windows names the ANSI and wide forms of the text apart (gai_strerror follows UNICODE); the
+// wide one needs no code page.
+QString lookupError(int rc) {
+#ifdef _WIN32
+    return QString::fromWCharArray(gai_strerrorW(rc));
+#else
+    return QString::fromLocal8Bit(gai_strerror(rc));
+#endif
+}
+} // namespace
+
 QString resolveIPv4(const QString& host) {
 #ifdef _WIN32
     static WinsockInit winsock;
@@ -35,8 +51,8 @@ QString resolveIPv4(const QString& host) {
     addrinfo* found = nullptr;
     const int rc = getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found);
     if (rc != 0 || !found)
-        throw DbError(QStringLiteral("could not translate host name \"%1\" to address: %2")
-                          .arg(host, QString::fromLocal8Bit(gai_strerror(rc))));
+        throw DbError(
+            QStringLiteral("could not translate host name \"%1\" to address: %2").arg(host, lookupError(rc)));
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr, text, sizeof text);
     freeaddrinfo(found);

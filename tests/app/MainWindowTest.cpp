@@ -7,6 +7,7 @@
 #include "support/ShownText.h"
 #include "ui/Application.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +172,20 @@ TEST_F(MainWindow, showsTheBuildsVersionWholeInBothPanels) {
         EXPECT_EQ(label->text(), "Versiune " WC_VERSION);
         EXPECT_GE(label->width(), label->sizeHint().width()) << "not clipped";
     }
+}
+
+// Every window shows the program's icon, sharp at the sizes title bars, taskbars and
+// switchers ask for; the application's icon is left as it was for the next test.
+TEST_F(MainWindow, everyWindowCarriesTheProgramsIconInEverySize) {
+    const QIcon before = QApplication::windowIcon();
+    app::setProgramIdentity(*qApp);
+    for (QWidget* window : {static_cast<QWidget*>(fMenuCartovia), static_cast<QWidget*>(frmLogin),
+                            static_cast<QWidget*>(fCartoviaImportCmdC)})
+        EXPECT_EQ(window->windowIcon().availableSizes(),
+                  (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}))
+            << window->objectName().toStdString();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.wcartovia.wcartovia");
+    QApplication::setWindowIcon(before);
 }
 
 TEST_F(MainWindow, panelsSpanTheWindowAsItIsResized) {

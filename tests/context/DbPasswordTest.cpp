@@ -1,6 +1,7 @@
 // The database account's password is in the program only enciphered, and both connections
 // still sign in with it.
 #include "context/DbPassword.h"
+#include "ConfiguredDbPassword.h"
 #include "context/u_dmCon.h"
 #include "support/FailureOf.h"
 #include "support/OwnServer.h"
@@ -13,7 +14,7 @@ using namespace wc::test;
 
 namespace {
 
-const QString kPassword = QStringLiteral(WC_TEST_DB_PASSWORD);
+const QString kPassword = QString::fromUtf8(reinterpret_cast<const char*>(kConfiguredDbPassword));
 
 struct BuiltFile {
     const char* name;

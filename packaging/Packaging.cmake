@@ -1,0 +1,91 @@
+# Installation with GNUInstallDirs and the packages CPack makes: a Debian package on Linux, an
+# NSIS installer on Windows. Included from the top CMakeLists, as CPack reads its settings there.
+
+include(GNUInstallDirs)
+# Debian keeps a package's documents under the package's own name.
+set(wc_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/wcartovia)
+
+set(wc_app_id org.wcartovia.wcartovia)
+set(wc_packaging ${PROJECT_SOURCE_DIR}/packaging)
+
+install(TARGETS wCartovia RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(WIN32)
+    # Qt's libraries and plugins beside the program, then the DLLs of libpq, libcurl and
+    # OpenSSL from the vcpkg tree the build used.
+    find_program(WC_WINDEPLOYQT windeployqt
+        HINTS "${VCPKG_INSTALLED_DIR}/${VCPKG_TARGET_TRIPLET}/tools/Qt6/bin" "${QT6_INSTALL_PREFIX}/bin" REQUIRED)
+    install(CODE "
+        execute_process(COMMAND \"${WC_WINDEPLOYQT}\" --release --no-translations --no-system-d3d-compiler
+                --no-opengl-sw --dir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
+                \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:wCartovia>\"
+            COMMAND_ERROR_IS_FATAL ANY)")
+    install(TARGETS wCartovia RUNTIME_DEPENDENCIES
+        DIRECTORIES "${VCPKG_INSTALLED_DIR}/${VCPKG_TARGET_TRIPLET}/bin"
+        PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-" "^Qt6"
+        POST_EXCLUDE_REGEXES ".*[Ss]ystem32/.*"
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt COPYONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+else()
+    install(FILES ${wc_packaging}/${wc_app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${wc_packaging}/${wc_app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(FILES ${wc_packaging}/icons/wcartovia.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${wc_app_id}.svg)
+    foreach(size 16 24 32 48 64 128 256)
+        install(FILES ${wc_packaging}/icons/wcartovia-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${wc_app_id}.png)
+    endforeach()
+    # Debian's copyright file carries the licence. The changelog and the manual page are
+    # compressed without a time stamp, as Debian wants them.
+    install(FILES ${wc_packaging}/copyright DESTINATION ${wc_docdir})
+    set(wc_changelog ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
+    set(wc_manual ${PROJECT_BINARY_DIR}/wCartovia.1.gz)
+    add_custom_command(OUTPUT ${wc_changelog}
+        COMMAND gzip -9 -n -c ${wc_packaging}/changelog > ${wc_changelog}
+        DEPENDS ${wc_packaging}/changelog)
+    add_custom_command(OUTPUT ${wc_manual}
+        COMMAND gzip -9 -n -c ${wc_packaging}/wCartovia.1 > ${wc_manual}
+        DEPENDS ${wc_packaging}/wCartovia.1)
+    add_custom_target(compressed_documents ALL DEPENDS ${wc_changelog} ${wc_manual})
+    install(FILES ${wc_changelog} DESTINATION ${wc_docdir})
+    install(FILES ${wc_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+set(CPACK_PACKAGE_NAME wcartovia)
+set(CPACK_PACKAGE_VENDOR "The wCartovia developers")
+set(CPACK_PACKAGE_CONTACT "The wCartovia developers <wcartovia@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pulls online shop orders into the Zel ERP")
+set(CPACK_PACKAGE_DESCRIPTION
+    "wCartovia signs an operator into the company's Zel ERP database, pulls\n\
+the orders awaiting shipment from the company's online shops into the\n\
+ERP's order log, shows the log in a filterable grid and turns the current\n\
+order into an ERP customer order.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY wCartovia)
+set(CPACK_PACKAGE_EXECUTABLES wCartovia wCartovia)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_IGNORE_FILES "/build.*/" "/\\\\.git/")
+
+if(WIN32)
+    set(CPACK_GENERATOR NSIS)
+    set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
+    set(CPACK_NSIS_DISPLAY_NAME wCartovia)
+    set(CPACK_NSIS_PACKAGE_NAME wCartovia)
+    set(CPACK_NSIS_MUI_ICON ${wc_packaging}/icons/wcartovia.ico)
+    set(CPACK_NSIS_MUI_UNIICON ${wc_packaging}/icons/wcartovia.ico)
+    set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\\\wCartovia.exe")
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    set(CPACK_NSIS_MODIFY_PATH OFF)
+else()
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+    set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # Without the Tahoma of fonts-wine, captions in the order grid are cut.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
+endif()
+
+include(CPack)
