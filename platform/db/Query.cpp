@@ -115,6 +115,7 @@ void Query::fetch() {
     }
     rows.shrink();
     rows_ = std::move(rows);
+    releaseFreedMemory(); // what growing the rows left behind
     current_ = recordCount() > 0 ? 0 : -1;
     emit rowsReplaced();
 }

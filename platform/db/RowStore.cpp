@@ -2,10 +2,15 @@
 
 #include "core/Failure.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace wc::db {
 namespace {
@@ -13,28 +18,57 @@ constexpr char kNull = '\xff'; // never part of UTF-8 text
 constexpr size_t kMaxBytes = std::numeric_limits<quint32>::max();
 } // namespace
 
+RowStore::~RowStore() {
+    release();
+}
+
 RowStore::RowStore(RowStore&& other) noexcept
-    : bytes_(std::move(other.bytes_)), size_(std::exchange(other.size_, 0)),
+    : bytes_(std::exchange(other.bytes_, nullptr)), size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)), rowStart_(std::move(other.rowStart_)) {}
 
 RowStore& RowStore::operator=(RowStore&& other) noexcept {
-    bytes_ = std::move(other.bytes_);
-    size_ = std::exchange(other.size_, 0);
-    capacity_ = std::exchange(other.capacity_, 0);
-    rowStart_ = std::move(other.rowStart_);
+    if (this != &other) {
+        release();
+        bytes_ = std::exchange(other.bytes_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        rowStart_ = std::move(other.rowStart_);
+    }
     return *this;
 }
 
+#ifdef __linux__
+// The block is mapped pages of its own: growing remaps them without copying, pages not yet
+// written take no memory, and freeing gives them all back at once. (Through malloc, a block
+// below the allocator's mapping threshold would be copied at each growth and leave holes.)
 void RowStore::reserve(size_t size) {
-    // realloc of a large block remaps its pages rather than copying them, and pages not yet
-    // written take no memory, so growing by half again costs neither time nor room.
-    void* grown = std::realloc(bytes_.get(), size ? size : 1);
-    if (!grown)
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    size = std::max(page, (size + page - 1) / page * page);
+    void* grown = bytes_ ? mremap(bytes_, capacity_, size, MREMAP_MAYMOVE)
+                         : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (grown == MAP_FAILED)
         throw std::bad_alloc();
-    (void)bytes_.release();
-    bytes_.reset(static_cast<char*>(grown));
+    bytes_ = static_cast<char*>(grown);
     capacity_ = size;
 }
+
+void RowStore::release() noexcept {
+    if (bytes_)
+        munmap(bytes_, capacity_);
+}
+#else
+void RowStore::reserve(size_t size) {
+    void* grown = std::realloc(bytes_, size ? size : 1);
+    if (!grown)
+        throw std::bad_alloc();
+    bytes_ = static_cast<char*>(grown);
+    capacity_ = size;
+}
+
+void RowStore::release() noexcept {
+    std::free(bytes_);
+}
+#endif
 
 void RowStore::append(const PGresult* result, int row) {
     const int columns = PQnfields(result);
@@ -46,7 +80,7 @@ void RowStore::append(const PGresult* result, int row) {
     if (size_ + size > capacity_)
         reserve(std::min(kMaxBytes, std::max(size_ + size, capacity_ + capacity_ / 2 + 4096)));
     rowStart_.push_back(quint32(size_));
-    char* out = bytes_.get() + size_;
+    char* out = bytes_ + size_;
     for (int c = 0; c < columns; ++c) {
         if (PQgetisnull(result, row, c)) {
             *out++ = kNull;
@@ -61,13 +95,13 @@ void RowStore::append(const PGresult* result, int row) {
 }
 
 void RowStore::shrink() {
-    if (capacity_ > size_)
+    if (bytes_ && capacity_ > size_)
         reserve(size_);
     rowStart_.shrink_to_fit();
 }
 
 const char* RowStore::value(int row, int column) const {
-    const char* p = bytes_.get() + rowStart_[size_t(row)];
+    const char* p = bytes_ + rowStart_[size_t(row)];
     for (int c = 0; c < column; ++c)
         p += *p == kNull ? 1 : std::strlen(p) + 1;
     return *p == kNull ? nullptr : p;

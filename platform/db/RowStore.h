@@ -4,8 +4,6 @@
 #include <libpq-fe.h>
 
 #include <QtGlobal>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace wc::db {
@@ -16,6 +14,7 @@ namespace wc::db {
 class RowStore {
 public:
     RowStore() = default;
+    ~RowStore();
     RowStore(RowStore&& other) noexcept;
     RowStore& operator=(RowStore&& other) noexcept;
 
@@ -28,15 +27,14 @@ public:
     // The cell's text, or nullptr for NULL.
     const char* value(int row, int column) const;
     // Bytes held, for the benchmarks' and tests' accounting.
-    size_t bytesHeld() const { return capacity_ + rowStart_.capacity() * sizeof(quint32); }
+    size_t bytesHeld() const { return size_ + rowStart_.capacity() * sizeof(quint32); }
 
 private:
-    struct Free {
-        void operator()(char* p) const noexcept { std::free(p); }
-    };
+    // Makes the block `size` bytes long, keeping what it holds.
     void reserve(size_t size);
+    void release() noexcept;
 
-    std::unique_ptr<char, Free> bytes_;
+    char* bytes_ = nullptr;
     size_t size_ = 0;
     size_t capacity_ = 0;
     std::vector<quint32> rowStart_;
