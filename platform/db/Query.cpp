@@ -115,7 +115,7 @@ void Query::fetch() {
     }
     rows.shrink();
     rows_ = std::move(rows);
-    releaseFreedMemory(); // what growing the rows left behind
+    releaseFreedMemory(); // libpq's results of single rows, each freed when its row was stored
     current_ = recordCount() > 0 ? 0 : -1;
     emit rowsReplaced();
 }
@@ -166,7 +166,7 @@ void Query::dropRows() {
 
 void Query::releaseFreedMemory() {
 #ifdef __GLIBC__
-    // The freed rows lie in many small blocks the allocator would otherwise keep for itself.
+    // What was freed lies in many small blocks the allocator would otherwise keep for itself.
     malloc_trim(0);
 #endif
 }
