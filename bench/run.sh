@@ -2,7 +2,7 @@
 # Runs every benchmark against throwaway servers started for the run, the row-count
 # benchmarks once per row count, each in a process of its own so that memory figures start
 # clean.
-# usage: bench/run.sh [build folder] [rows...]      (rows default: 100000 1000000)
+# usage: bench/run.sh [build folder] [rows...]      (rows default: 10000 100000 1000000)
 # WC_BENCH_REPS sets the repetitions per comparison (default 5); a quick run:
 #   WC_BENCH_REPS=3 bench/run.sh build 10000
 set -euo pipefail
@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 shift || true
 rows=("$@")
-[ ${#rows[@]} -gt 0 ] || rows=(100000 1000000)
+[ ${#rows[@]} -gt 0 ] || rows=(10000 100000 1000000)
 servers=$build/bench-servers
 "$root/tests/support/test_servers.sh" start "$servers" zel-bench-pw
 trap '"$root/tests/support/test_servers.sh" stop "$servers" zel-bench-pw' EXIT

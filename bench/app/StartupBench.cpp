@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     start(program);
     wc::bench::Comparison(QStringLiteral("start-up to the first paint of the main window (platform %1)")
                               .arg(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"))))
+        .cpuFrom(wc::bench::childrenCpuMs, QStringLiteral("the started process"))
         .add("minimal Qt Widgets program", [&] { start(minimal); })
         .add("program", [&] { start(program); })
         .run(starts);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace wc::bench {
@@ -29,12 +30,12 @@ inline int repetitions(int fallback = 5) {
     return reps > 0 ? reps : fallback;
 }
 
-// The process's resident memory in MB, as the operating system counts it.
-inline double residentMb() {
+// A figure of the process's memory in MB, as the operating system counts it.
+inline double statusMb(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmRSS:") {
+        if (key == field) {
             double kb = 0;
             status >> kb;
             return kb / 1024;
@@ -42,6 +43,19 @@ inline double residentMb() {
         status.ignore(1 << 20, '\n');
     }
     return 0;
+}
+
+inline double residentMb() {
+    return statusMb("VmRSS:");
+}
+
+// The highest resident memory since the start or the last resetPeak().
+inline double peakMb() {
+    return statusMb("VmHWM:");
+}
+
+inline void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // CPU time of this process in ms: on a loaded machine it shows the work itself, where the
@@ -52,9 +66,24 @@ inline double cpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// CPU time in ms of the child processes that have ended and been waited for.
+inline double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 class Comparison {
 public:
     explicit Comparison(QString title) : title_(std::move(title)) {}
+
+    // Where the CPU column's time comes from (this process's by default), and what it says.
+    Comparison& cpuFrom(std::function<double()> clock, QString whose) {
+        cpuClock_ = std::move(clock);
+        cpuWhose_ = std::move(whose);
+        return *this;
+    }
 
     // The first side added is the baseline the others are compared with.
     Comparison& add(QString name, std::function<void()> work, std::function<void()> setUp = {}) {
@@ -69,11 +98,11 @@ public:
                 if (side.setUp)
                     side.setUp();
                 QElapsedTimer clock;
-                const double cpu = cpuMs();
+                const double cpu = cpuClock_();
                 clock.start();
                 side.work();
                 side.ms.push_back(double(clock.nsecsElapsed()) / 1e6);
-                side.cpuMs.push_back(cpuMs() - cpu);
+                side.cpuMs.push_back(cpuClock_() - cpu);
             }
         }
         print();
@@ -99,19 +128,25 @@ private:
     void print() const {
         std::printf("\n%s  (%zu repetitions, sides in turns)\n", qPrintable(title_),
                     sides_.front().ms.size());
-        std::printf("  %-52s %10s %10s %10s %12s\n", "side (elapsed time; cpu: this process)", "median ms",
-                    "min ms", "x baseline", "cpu median");
+        std::printf("  %-52s %10s %10s %10s %12s %10s\n",
+                    qPrintable(QStringLiteral("side (elapsed time; cpu: %1)").arg(cpuWhose_)), "median ms",
+                    "min ms", "x baseline", "cpu median", "cpu x");
         const double base = medianOf(sides_.front().ms);
+        const double baseCpu = medianOf(sides_.front().cpuMs);
         for (const Side& side : sides_) {
             const double m = medianOf(side.ms);
-            std::printf("  %-52s %10.2f %10.2f %10.2f %12.2f\n", qPrintable(side.name), m,
-                        *std::min_element(side.ms.begin(), side.ms.end()), m / base, medianOf(side.cpuMs));
+            const double cpu = medianOf(side.cpuMs);
+            std::printf("  %-52s %10.2f %10.2f %10.2f %12.2f %10.2f\n", qPrintable(side.name), m,
+                        *std::min_element(side.ms.begin(), side.ms.end()), m / base, cpu,
+                        baseCpu > 0 ? cpu / baseCpu : 0.0);
         }
         std::fflush(stdout);
     }
 
     QString title_;
     std::vector<Side> sides_;
+    std::function<double()> cpuClock_ = cpuMs;
+    QString cpuWhose_ = QStringLiteral("this process");
 };
 
 } // namespace wc::bench

@@ -9,6 +9,7 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <libpq-fe.h>
 #include <malloc.h>
@@ -40,19 +41,38 @@ struct PgResultClearer {
 };
 using PgResult = std::unique_ptr<PGresult, PgResultClearer>;
 
-// libpq alone: a new TLS connection, the statement, every row in memory.
-PgResult libpqFetch(const TestDatabase& database) {
+using PgConn = std::unique_ptr<PGconn, PgConnCloser>;
+
+PgConn libpqConnect(const TestDatabase& database) {
     const QByteArray info =
         QStringLiteral("host=localhost port=%1 dbname=%2 user=zel password=%3 sslmode=require")
             .arg(database.server().port)
             .arg(database.name(), database.server().password)
             .toUtf8();
-    const std::unique_ptr<PGconn, PgConnCloser> conn(PQconnectdb(info.constData()));
+    PgConn conn(PQconnectdb(info.constData()));
     if (PQstatus(conn.get()) != CONNECTION_OK || !PQsslInUse(conn.get())) {
         std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(conn.get()));
         std::abort();
     }
-    return PgResult(PQexec(conn.get(), kStatement));
+    return conn;
+}
+
+// libpq alone: a new TLS connection, the statement, every row in memory.
+PgResult libpqFetch(const TestDatabase& database) {
+    return PgResult(PQexec(libpqConnect(database).get(), kStatement));
+}
+
+// libpq alone reading row by row (single-row mode), as the program does; the rows are counted.
+int libpqStream(const TestDatabase& database) {
+    const PgConn conn = libpqConnect(database);
+    if (!PQsendQuery(conn.get(), kStatement) || !PQsetSingleRowMode(conn.get()))
+        std::abort();
+    int rows = 0;
+    while (PGresult* result = PQgetResult(conn.get())) {
+        rows += PQresultStatus(result) == PGRES_SINGLE_TUPLE;
+        PQclear(result);
+    }
+    return rows;
 }
 
 // The bytes of the values of the columns the window binds, without NULLs' or terminators.
@@ -93,12 +113,17 @@ void memory(const TestDatabase& database, int rows) {
     QApplication::processEvents();
     malloc_trim(0);
     const double before = wc::bench::residentMb();
+    wc::bench::resetPeak();
     w.cauta(rows);
     const double afterOpen = wc::bench::residentMb();
+    const double peakOpen = wc::bench::peakMb();
     std::vector<double> afterReRead;
+    std::vector<double> peakReRead;
     for (int i = 0; i < 3; ++i) {
+        wc::bench::resetPeak();
         w.cauta(rows);
         afterReRead.push_back(wc::bench::residentMb());
+        peakReRead.push_back(wc::bench::peakMb());
     }
     const PgResult result = libpqFetch(database);
     const double valuesPerRow = double(valueBytes(result.get(), w.window)) / rows;
@@ -107,6 +132,10 @@ void memory(const TestDatabase& database, int rows) {
     std::printf("  before the first %.1f MB, after it %.1f MB, after the first re-read %.1f MB, "
                 "after the third %.1f MB\n",
                 before, afterOpen, afterReRead.front(), afterReRead.back());
+    std::printf("  peak during the first %.1f MB (%.2fx what it holds after), during the re-reads %.1f, "
+                "%.1f, %.1f MB (highest %.2fx)\n",
+                peakOpen, peakOpen / afterOpen, peakReRead[0], peakReRead[1], peakReRead[2],
+                *std::max_element(peakReRead.begin(), peakReRead.end()) / afterReRead.back());
     std::printf(
         "  after the third re-read: %.0f bytes per row held, for %.0f bytes of values per row: %.2fx\n",
         perRow, valuesPerRow, perRow / valuesPerRow);
@@ -123,15 +152,17 @@ void timings(const TestDatabase& database, int rows, int reps) {
     const QString label = QStringLiteral("%1 rows over TLS: ").arg(rows);
 
     Comparison(label + QStringLiteral("first \"Cauta\" (open)"))
-        .add("libpq alone, new connection",
+        .add("libpq alone, row by row, new connection",
+             [&] { check(libpqStream(database) == rows, "libpq row by row"); })
+        .add("libpq alone, whole result, new connection",
              [&] { check(PQntuples(libpqFetch(database).get()) == rows, "libpq"); })
         .add(
             "program", [&] { plain.cauta(rows); }, [&] { plain.window.dsLogCartovia.close(); })
         .run(reps);
 
     Comparison(label + QStringLiteral("re-read (\"Cauta\" again)"))
-        .add("libpq alone, new connection",
-             [&] { check(PQntuples(libpqFetch(database).get()) == rows, "libpq"); })
+        .add("libpq alone, row by row, new connection",
+             [&] { check(libpqStream(database) == rows, "libpq row by row"); })
         .add("program, grid without filter or sort", [&] { plain.cauta(rows); })
         .add("program, grid with a filter and a sort in force", [&] { filtered.cauta(rows); })
         .run(reps);
@@ -147,5 +178,8 @@ int main(int argc, char** argv) {
     fill(database, rows);
     memory(database, rows); // first, while nothing else has touched the heap
     timings(database, rows, wc::bench::repetitions());
+    std::printf("\npeak resident memory of the benchmark process during the timings (two windows, libpq "
+                "alone): %.1f MB\n",
+                wc::bench::peakMb());
     return 0;
 }

@@ -17,7 +17,9 @@
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -28,14 +30,16 @@ using namespace wc::test;
 
 const auto& kFields = wc::grid::test::kLogFields;
 constexpr int kNumeSite = 0;
+constexpr int kErrLaImport = 6;
 constexpr int kZelPartener = 10;
 
 // The order log's columns with a spread of values: shop and partner names with diacritics, a
-// few error texts, NULLs where the log has them.
-void fill(TestDatabase& database, int rows) {
+// few error texts, NULLs where the log has them. `table` grid_log_long has error texts of about
+// 1.5 KB, as a server's long messages make them.
+void fill(TestDatabase& database, int rows, const char* table = "grid_log", int errorRepeats = 0) {
     database.exec(
         QStringLiteral(
-            "create table grid_log as "
+            "create table %2 as "
             "with s as (select r, ((r::bigint * 2654435761) %% 4294967296) >> 8 as n "
             "           from generate_series(0, %1 - 1) r) "
             "select (array['Magazinul Casei', 'Bricolaj Online', 'eMag Marketplace', 'Florăria Ana', "
@@ -49,7 +53,7 @@ void fill(TestDatabase& database, int rows) {
             "       case n / 7 %% 6 when 3 then 'Partenerul nu există în ZEL' "
             "                       when 4 then 'Articol inexistent: SKU-' || n %% 100000 "
             "                       when 5 then E'Stoc insuficient\\npentru articolul ' || n %% 100000 "
-            "       end as err_la_import, "
+            "       end || repeat(' detaliu ' || n %% 1000, %3) as err_la_import, "
             "       case when r %% 2 = 0 then date '2023-01-01' + r / 150 end as zel_data_doc, "
             "       'CMDC'::varchar(7) as zel_tip_doc, "
             "       case when r %% 2 = 0 then (200000 + r)::text end::varchar(15) as zel_nr_doc, "
@@ -59,18 +63,20 @@ void fill(TestDatabase& database, int rows) {
             "           ::varchar(100) as zel_partener "
             "from s")
             .arg(rows)
+            .arg(QString::fromLatin1(table))
+            .arg(errorRepeats)
             .replace(QStringLiteral("%%"), QStringLiteral("%")));
-    database.exec(QStringLiteral("analyze grid_log"));
+    database.exec(QStringLiteral("analyze %1").arg(QString::fromLatin1(table)));
 }
 
 // The order log as the import window holds it: all rows in a query of the data-access layer,
 // shown through its data source.
 class LogTable {
 public:
-    LogTable(const TestDatabase& database, int rows) {
+    LogTable(const TestDatabase& database, int rows, const char* table = "grid_log") {
         pointAt(connection_, database);
         query_.setConnection(&connection_);
-        query_.setSql({"select * from grid_log"});
+        query_.setSql({QStringLiteral("select * from %1").arg(QString::fromLatin1(table))});
         query_.open();
         if (query_.recordCount() != rows) {
             std::fprintf(stderr, "grid_bench: the query holds %d rows\n", query_.recordCount());
@@ -92,6 +98,7 @@ private:
 // invalidateFilter() patches the mapping interval by interval and takes minutes.
 class PrefixProxy : public QSortFilterProxyModel {
 public:
+    explicit PrefixProxy(int column = kNumeSite) : column_(column) {}
     void setPrefix(const QString& prefix) {
         prefix_ = prefix;
         invalidate();
@@ -100,32 +107,35 @@ public:
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
         return prefix_.isEmpty() || sourceModel()
-                                        ->index(row, kNumeSite, parent)
+                                        ->index(row, column_, parent)
                                         .data()
                                         .toString()
                                         .startsWith(prefix_, Qt::CaseInsensitive);
     }
 
 private:
+    int column_;
     QString prefix_;
 };
 
 // One grid model with its own source.
 struct Grid {
-    Grid(const TestDatabase& database, int rows) : table(database, rows) {
+    Grid(const TestDatabase& database, int rows, const char* name = "grid_log")
+        : table(database, rows, name) {
         for (const auto& f : kFields)
             model.addColumn({QString::fromLatin1(f.name), f.width, f.kind});
         model.setSourceModel(table.model());
     }
-    void type(const char* text) {
-        model.setFilter(kNumeSite, FilterCondition::fromText(QString::fromUtf8(text)));
+    void type(const char* text, int column = kNumeSite) {
+        model.setFilter(column, FilterCondition::fromText(QString::fromUtf8(text)));
     }
     LogTable table;
     GridModel model;
 };
 
 struct PlainStock {
-    PlainStock(const TestDatabase& database, int rows) : table(database, rows) {
+    PlainStock(const TestDatabase& database, int rows, const char* name = "grid_log", int column = kNumeSite)
+        : table(database, rows, name), proxy(column) {
         proxy.setSourceModel(table.model());
     }
     LogTable table;
@@ -346,6 +356,59 @@ void reReadWithFilterAndSort(const TestDatabase& database, int rows, int reps) {
     check(grid.model.shownRowCount() == stock.proxy.rowCount(), "the sides disagree on the rows shown");
 }
 
+// Error texts of about 1.5 KB: "stoc i%" typed into err_la_import's filter cell, and the memory
+// the grid keeps for a filter and a sort on that column.
+void longTexts(const TestDatabase& database, int rows, int reps) {
+    Grid grid(database, rows, "grid_log_long");
+    PlainStock stock(database, rows, "grid_log_long", kErrLaImport);
+    const QString label = QStringLiteral("%1 rows, error texts of 1.5 KB: ").arg(rows);
+    Comparison(label + QStringLiteral("first filter keystroke after a re-read (cold)"))
+        .add(
+            "stock proxy, plain prefix test",
+            [&] {
+                stock.proxy.setPrefix("stoc i");
+                settle(stock.proxy);
+            },
+            [&] {
+                stock.proxy.setPrefix({});
+                stock.table.reRead();
+            })
+        .add(
+            "grid", [&] { grid.type("stoc i%", kErrLaImport); },
+            [&] {
+                grid.type("", kErrLaImport);
+                grid.table.reRead();
+            })
+        .run(reps);
+    Comparison(label + QStringLiteral("following filter keystroke (warm)"))
+        .add(
+            "stock proxy, plain prefix test",
+            [&] {
+                stock.proxy.setPrefix("stoc in");
+                settle(stock.proxy);
+            },
+            [&] {
+                stock.proxy.setPrefix("stoc i");
+                settle(stock.proxy);
+            })
+        .add(
+            "grid", [&] { grid.type("stoc in%", kErrLaImport); }, [&] { grid.type("stoc i%", kErrLaImport); })
+        .run(reps);
+    check(grid.model.shownRowCount() == stock.proxy.rowCount(), "the sides disagree on the rows shown");
+
+    grid.type("", kErrLaImport);
+    grid.table.reRead();
+    malloc_trim(0);
+    const double before = wc::bench::residentMb();
+    grid.type("stoc i%", kErrLaImport);
+    grid.model.sort(kErrLaImport);
+    malloc_trim(0);
+    const double after = wc::bench::residentMb();
+    std::printf("  memory the grid keeps for a filter and a sort on err_la_import: %.1f bytes per row\n",
+                (after - before) * 1024 * 1024 / rows);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -356,9 +419,13 @@ int main(int argc, char** argv) {
     const int reps = wc::bench::repetitions();
     TestDatabase database(plainServer());
     fill(database, rows);
+    // Long texts at most at 100,000 rows: 150 MB of them for each side.
+    const int longRows = std::min(rows, 100'000);
+    fill(database, longRows, "grid_log_long", 120);
     filterKeystrokes(database, rows, reps);
     drawnKeystrokes(database, rows, reps);
     sorts(database, rows, reps);
     reReadWithFilterAndSort(database, rows, reps);
+    longTexts(database, longRows, reps);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <utility>
 
 namespace wc::db {
 namespace {
@@ -238,7 +239,7 @@ bool Connection::awaitResult(PGconn* conn) const {
     }
 }
 
-PgResultHandle Connection::execute(const QByteArray& sql, const std::vector<WireParam>& params) {
+void Connection::send(const QByteArray& sql, const std::vector<WireParam>& params) {
     if (!conn_)
         throw DbError(QStringLiteral("Connection is not opened"));
     std::vector<Oid> types;
@@ -249,36 +250,71 @@ PgResultHandle Connection::execute(const QByteArray& sql, const std::vector<Wire
         types.push_back(p.typeOid);
         values.push_back(p.isNull ? nullptr : p.text.constData());
     }
-    PGconn* conn = conn_.get();
-    if (!PQsendQueryParams(conn, sql.constData(), int(params.size()), types.data(), values.data(), nullptr,
-                           nullptr, 0))
-        throw resultError(nullptr, conn);
+    if (!PQsendQueryParams(conn_.get(), sql.constData(), int(params.size()), types.data(), values.data(),
+                           nullptr, nullptr, 0))
+        throw resultError(nullptr, conn_.get());
+}
 
+PgResultHandle Connection::nextResult() {
+    PGconn* conn = conn_.get();
+    if (!awaitResult(conn)) {
+        const DbError silent(QStringLiteral("server at \"%1\" (%2), port %3 did not answer within %4 seconds")
+                                 .arg(QString::fromUtf8(PQhost(conn)), QString::fromUtf8(PQhostaddr(conn)),
+                                      QString::fromUtf8(PQport(conn)))
+                                 .arg(replyTimeout_));
+        close();
+        throw silent;
+    }
+    return PgResultHandle(PQgetResult(conn));
+}
+
+void Connection::requireSuccess(const PgResultHandle& last) {
+    const ExecStatusType status = last ? PQresultStatus(last.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+        return;
+    DbError error = resultError(last.get(), conn_.get());
+    if (PQstatus(conn_.get()) == CONNECTION_BAD)
+        close();
+    throw error;
+}
+
+PgResultHandle Connection::execute(const QByteArray& sql, const std::vector<WireParam>& params) {
+    send(sql, params);
     // The last result of the statement decides; earlier ones are dropped.
     PgResultHandle last;
-    for (;;) {
-        if (!awaitResult(conn)) {
-            const DbError silent(
-                QStringLiteral("server at \"%1\" (%2), port %3 did not answer within %4 seconds")
-                    .arg(QString::fromUtf8(PQhost(conn)), QString::fromUtf8(PQhostaddr(conn)),
-                         QString::fromUtf8(PQport(conn)))
-                    .arg(replyTimeout_));
-            close();
-            throw silent;
-        }
-        PGresult* next = PQgetResult(conn);
-        if (!next)
-            break;
-        last.reset(next);
-    }
-    const ExecStatusType status = last ? PQresultStatus(last.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        DbError error = resultError(last.get(), conn);
-        if (PQstatus(conn) == CONNECTION_BAD)
-            close();
-        throw error;
-    }
+    while (PgResultHandle next = nextResult())
+        last = std::move(next);
+    requireSuccess(last);
     return last;
+}
+
+void Connection::stream(const QByteArray& sql, const std::vector<WireParam>& params,
+                        const std::function<void(const PGresult*)>& described,
+                        const std::function<void(const PGresult*, int)>& row) {
+    send(sql, params);
+    PQsetSingleRowMode(conn_.get()); // where it is refused, the rows come in one result instead
+    bool describedYet = false;
+    PgResultHandle last;
+    try {
+        while (PgResultHandle next = nextResult()) {
+            const ExecStatusType status = PQresultStatus(next.get());
+            if (status == PGRES_SINGLE_TUPLE || (status == PGRES_TUPLES_OK && PQntuples(next.get()) > 0)) {
+                if (!std::exchange(describedYet, true))
+                    described(next.get());
+                for (int r = 0; r < PQntuples(next.get()); ++r)
+                    row(next.get(), r);
+            }
+            last = std::move(next);
+        }
+    } catch (const DbError&) {
+        throw; // the connection is dealt with already
+    } catch (...) {
+        close();
+        throw;
+    }
+    requireSuccess(last);
+    if (!describedYet)
+        described(last.get());
 }
 
 } // namespace wc::db

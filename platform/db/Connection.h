@@ -76,6 +76,14 @@ public:
     // Runs one statement with its parameters; must be called under a Hold.
     // Database failures are raised as DbError with the server's text.
     PgResultHandle execute(const QByteArray& sql, const std::vector<WireParam>& params = {});
+    // Runs one statement and hands its rows over one at a time as they come, so that the whole
+    // result is never held at once: `described` once, before any row, with a result that
+    // describes the columns, then `row` for each row. Must be called under a Hold; fails as
+    // execute does, also when the failure comes after some rows. A failure of a callback closes
+    // the connection, whose statement is then left unread.
+    void stream(const QByteArray& sql, const std::vector<WireParam>& params,
+                const std::function<void(const PGresult*)>& described,
+                const std::function<void(const PGresult*, int)>& row);
 
 private:
     void closeForChange();
@@ -86,6 +94,11 @@ private:
     // Sends the rest of the statement and waits until a result can be taken without
     // blocking; false when the server stayed silent longer than the reply time-out.
     bool awaitResult(PGconn* conn) const;
+    void send(const QByteArray& sql, const std::vector<WireParam>& params);
+    // The statement's next result, or none when it has ended.
+    PgResultHandle nextResult();
+    // Raises the failure a statement's last result reports.
+    void requireSuccess(const PgResultHandle& last);
     void release();
 
     QString server_;

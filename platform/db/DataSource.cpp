@@ -31,7 +31,8 @@ int DataSource::columnCount(const QModelIndex& parent) const {
 QVariant DataSource::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    // While a re-read brings new rows (views may repaint meanwhile), fields may be fewer.
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || size_t(index.column()) >= query_.fields().size())
         return {};
     return query_.fields()[size_t(index.column())]->valueAt(index.row());
 }

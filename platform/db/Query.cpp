@@ -3,7 +3,6 @@
 #include "core/Failure.h"
 #include "db/RowUpdate.h"
 
-#include <QScopeGuard>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -99,40 +98,75 @@ void Query::bindFields() {
 
 void Query::fetch() {
     RowStore rows;
-    SharedResult shape;
-    {
-        PgResultHandle fetched;
-        {
-            Connection::Hold hold(connection());
-            fetched = connection().execute(parsed_.text, params_.wire());
-        }
-        // The rows are kept compactly and the columns' descriptions apart; the full result goes
-        // at once, so that a re-read leaves one copy of the rows.
-        rows = RowStore(fetched.get());
-        shape = SharedResult(PQcopyResult(fetched.get(), PG_COPYRES_ATTRS), PgResultClearer());
-        if (!shape)
-            throw std::bad_alloc();
+    bool replacing = false;
+    try {
+        Connection::Hold hold(connection());
+        connection().stream(
+            parsed_.text, params_.wire(),
+            [&](const PGresult* described) {
+                replaceShape(described);
+                replacing = true;
+            },
+            [&rows](const PGresult* result, int row) { rows.append(result, row); });
+    } catch (...) {
+        if (replacing)
+            abandonRows();
+        throw;
     }
+    rows.shrink();
+    rows_ = std::move(rows);
+    releaseFreedMemory(); // libpq's results of single rows, each freed when its row was stored
+    current_ = recordCount() > 0 ? 0 : -1;
+    emit rowsReplaced();
+}
+
+// The old rows go before the new ones come, so that a re-read never holds the log twice.
+void Query::replaceShape(const PGresult* described) {
+    SharedResult shape(PQcopyResult(described, PG_COPYRES_ATTRS), PgResultClearer());
+    if (!shape)
+        throw std::bad_alloc();
     emit rowsAboutToBeReplaced();
-    const auto replaced = qScopeGuard([this] { emit rowsReplaced(); });
     SharedResult previous = std::exchange(result_, shape);
     try {
         bindFields();
     } catch (...) {
         result_ = previous;
+        emit rowsReplaced();
         throw;
     }
-    rows_ = std::move(rows);
+    rows_ = RowStore();
     posted_.clear();
     pending_.clear();
     tableKey_.reset();
-    current_ = recordCount() > 0 ? 0 : -1;
+    current_ = -1;
     releaseFreedMemory();
+}
+
+// Rows read up to a failure are not the statement's result: the query ends closed.
+void Query::abandonRows() {
+    const bool wasOpen = isOpen();
+    dropRows();
+    emit rowsReplaced();
+    if (wasOpen) {
+        emit afterClose();
+        emit currentRowChanged(-1);
+    }
+}
+
+void Query::dropRows() {
+    state_ = State::Inactive;
+    result_.reset();
+    rows_ = RowStore();
+    releaseFreedMemory();
+    posted_.clear();
+    pending_.clear();
+    current_ = -1;
+    eof_ = true;
 }
 
 void Query::releaseFreedMemory() {
 #ifdef __GLIBC__
-    // The freed rows lie in many small blocks the allocator would otherwise keep for itself.
+    // What was freed lies in many small blocks the allocator would otherwise keep for itself.
     malloc_trim(0);
 #endif
 }
@@ -152,14 +186,7 @@ void Query::close() {
     if (!isOpen())
         return;
     emit rowsAboutToBeReplaced();
-    state_ = State::Inactive;
-    result_.reset();
-    rows_ = RowStore();
-    releaseFreedMemory();
-    posted_.clear();
-    pending_.clear();
-    current_ = -1;
-    eof_ = true;
+    dropRows();
     emit rowsReplaced();
     emit afterClose();
     emit currentRowChanged(-1);

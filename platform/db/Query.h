@@ -87,8 +87,11 @@ private:
     friend class Field;
     void requireOpen() const;
     void requireEdit() const;
-    // Runs the statement and takes its rows; the first row becomes current.
+    // Runs the statement and takes its rows as they come; the first row becomes current.
     void fetch();
+    void replaceShape(const PGresult* described);
+    void abandonRows();
+    void dropRows();
     static void releaseFreedMemory();
     // Runs the statement again with the master's current values; the first row becomes current.
     void fetchAgain();

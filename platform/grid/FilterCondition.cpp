@@ -2,15 +2,23 @@
 
 namespace wc::grid {
 
-bool likeMatch(QStringView text, QStringView pattern) {
+bool likeMatch(FoldedText& text, QStringView pattern) {
     // Greedy matching that backtracks only to the last "%": linear for the usual patterns and
     // free of allocations, since it runs once per row on every keystroke.
+    const qsizetype n = pattern.size();
     qsizetype t = 0, p = 0, starP = -1, starT = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == u'%') {
-            starP = p++;
+    for (;;) {
+        if (p < n && pattern[p] == u'%') {
+            while (p < n && pattern[p] == u'%')
+                ++p;
+            if (p == n)
+                return true; // whatever follows matches
+            starP = p - 1;
             starT = t;
-        } else if (p < pattern.size() && (pattern[p] == u'_' || pattern[p] == text[t])) {
+        }
+        if (!text.has(t))
+            break;
+        if (p < n && (pattern[p] == u'_' || pattern[p] == text.at(t))) {
             ++p;
             ++t;
         } else if (starP >= 0) {
@@ -20,9 +28,7 @@ bool likeMatch(QStringView text, QStringView pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == u'%')
-        ++p;
-    return p == pattern.size();
+    return p == n; // a "%" left in the pattern was taken at the top
 }
 
 FilterCondition::FilterCondition(Kind kind, QString text)
@@ -39,16 +45,28 @@ FilterCondition FilterCondition::equalTo(const QString& value) {
     return {Kind::Equal, value};
 }
 
-bool FilterCondition::matches(QStringView foldedValue) const {
+bool FilterCondition::matches(FoldedText& value) const {
     switch (kind_) {
     case Kind::None:
         return true;
-    case Kind::Equal:
-        return foldedValue == folded_;
+    case Kind::Equal: {
+        const qsizetype n = folded_.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!value.has(i) || value.at(i) != folded_[i])
+                return false;
+        }
+        return !value.has(n);
+    }
     case Kind::Pattern:
-        return likeMatch(foldedValue, folded_);
+        return likeMatch(value, folded_);
     }
     return true;
+}
+
+bool FilterCondition::matches(QStringView value) const {
+    FoldedText folded;
+    folded.reset(value);
+    return matches(folded);
 }
 
 QString FilterCondition::describe(const QString& fieldName) const {

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "grid/FoldedText.h"
+
 #include <QString>
 #include <QStringView>
 
 namespace wc::grid {
 
-// "%" any run of characters, "_" exactly one, everything else literal. Both texts must already be
-// case-folded when case is to be ignored.
-bool likeMatch(QStringView text, QStringView pattern);
+// "%" any run of characters, "_" exactly one, everything else literal; `pattern` case-folded.
+// Reads the text no further than the match needs: a trailing "%" ends it.
+bool likeMatch(FoldedText& text, QStringView pattern);
 
 // The condition one filter cell sets on its column. Values are compared as the cell shows them,
 // without regard to case.
@@ -25,8 +27,9 @@ public:
     Kind kind() const { return kind_; }
     bool isActive() const { return kind_ != Kind::None; }
     const QString& text() const { return text_; }
-    // `foldedValue` is the cell's shown text, case-folded.
-    bool matches(QStringView foldedValue) const;
+    // `value` is the cell's shown text.
+    bool matches(FoldedText& value) const;
+    bool matches(QStringView value) const;
     // e.g. nume_site LIKE 'ab%'  or  err_la_import = 'x'
     QString describe(const QString& fieldName) const;
 

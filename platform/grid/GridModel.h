@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/ColumnCache.h"
 #include "grid/ColumnKind.h"
 #include "grid/FilterCondition.h"
 
@@ -17,8 +18,8 @@ struct ColumnDef {
 };
 
 // The rows a table view shows: the source model's rows filtered, sorted and grouped, without
-// ever changing the source. Each column's shown texts are read once per source change and
-// kept case-folded, so a filter keystroke or a sort works over index vectors only.
+// ever changing the source. A filter reads the column's texts from the source at each change;
+// a sort or a grouping works over ranks made once per source change.
 //
 // Flat while nothing is grouped; otherwise a tree whose group rows hold the data rows.
 class GridModel : public QAbstractItemModel {
@@ -82,17 +83,13 @@ public:
 
 private:
     struct GroupNode;
-    struct ColumnCache;
 
     void onSourceChanged();
     void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
-    // Whether the rows' order or grouping, or which rows are shown, depends on the column.
-    bool isInForce(int column) const;
-    // Whether the source row's value in `column` leaves the row where it is shown.
-    bool keepsItsPlace(int sourceRow, int column);
+    // Whether the source row's values pass every filter in force.
+    bool passesFilters(int sourceRow) const;
     void takeNewRows();
     void bindColumns();
-    const ColumnCache& cache(int column);
     const std::vector<int>& ranks(int column);
     void rebuild();
     void filterRows();
@@ -106,7 +103,7 @@ private:
     std::vector<ColumnDef> columns_;
     std::vector<int> sourceColumns_; // -1 while the source has no such column
     std::vector<FilterCondition> filters_;
-    std::vector<std::unique_ptr<ColumnCache>> caches_;
+    ColumnCache cache_;
     int sourceRows_ = 0;
     bool resetOpen_ = false; // a source change is under way
     int sortColumn_ = -1;

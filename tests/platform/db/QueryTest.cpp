@@ -1,9 +1,11 @@
 #include "db/Query.h"
 #include "DbFixture.h"
+#include "core/Idle.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
 
 #include <QAbstractItemModelTester>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace wc;
@@ -239,6 +241,41 @@ TEST_F(QueryTest, dataSourceAnnouncesARowChangeBeforeItHappens) {
     query.setSql({"select * from missing_table"});
     EXPECT_NE(failureOf([&] { query.open(); }), "<none>");
     EXPECT_EQ(seenBefore.size(), 6);
+}
+
+// Rows come one at a time: a re-read lets the old rows go before the new ones arrive, so the log
+// is never held twice, and a failure after some rows leaves the query closed with the server's
+// message rather than showing the rows read so far as the result.
+TEST_F(QueryTest, reReadLetsTheOldRowsGoFirstAndAFailureMidwayShowsNoPartOfTheResult) {
+    // A notice is sent at once, with the row before it: the client has row 1 while row 2 waits.
+    database.exec(
+        "create function pause_at(i integer) returns integer language plpgsql as $$"
+        " begin if i = 2 then raise notice 'pause'; perform pg_sleep(0.4); end if; return i; end $$;");
+    query.setSql({"select pause_at(id) as id, 1 / (:last - id) as step from generate_series(1, :upto) id"});
+    query.paramByName("last").setAsInteger(9);
+    query.paramByName("upto").setAsInteger(3);
+    db::DataSource source(query);
+    QAbstractItemModelTester tester(&source, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    query.open();
+    ASSERT_EQ(query.recordCount(), 3);
+
+    int heldWhileWaiting = -1;
+    setIdleHook([&] { heldWhileWaiting = query.recordCount(); });
+    const auto noHook = qScopeGuard([] { setIdleHook({}); });
+    query.refresh();
+    EXPECT_EQ(heldWhileWaiting, 0);
+    EXPECT_EQ(query.recordCount(), 3);
+
+    QSignalSpy closed(&query, &db::Query::afterClose);
+    query.paramByName("last").setAsInteger(2); // row 2 divides by zero after row 1 has come
+    EXPECT_EQ(failureOf([&] { query.refresh(); }), "division by zero");
+    EXPECT_FALSE(query.isOpen());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(source.rowCount(), 0);
+
+    query.paramByName("last").setAsInteger(9);
+    query.open();
+    EXPECT_EQ(source.rowCount(), 3);
 }
 
 } // namespace

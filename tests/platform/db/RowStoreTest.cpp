@@ -22,7 +22,10 @@ TEST(RowStore, holdsEveryValueOnceAndTellsNullFromEmpty) {
             "(repeat('x', 5000), 'CMD-1', 'Articol inexistent')) v(a, b, c) "
             "union all select 'magazin-' || i, i::text, null from generate_series(1, 2000) i");
     }
-    const db::RowStore rows(result.get());
+    db::RowStore rows;
+    for (int r = 0; r < PQntuples(result.get()); ++r)
+        rows.append(result.get(), r);
+    rows.shrink();
     ASSERT_EQ(rows.rows(), PQntuples(result.get()));
     size_t valueBytes = 0;
     for (int r = 0; r < rows.rows(); ++r) {
@@ -42,13 +45,11 @@ TEST(RowStore, holdsEveryValueOnceAndTellsNullFromEmpty) {
     EXPECT_EQ(rows.bytesHeld(), valueBytes + size_t(rows.rows()) * (3 + sizeof(quint32)));
 }
 
-TEST(RowStore, anEmptyResultHoldsNoRows) {
-    TestDatabase database{plainServer()};
-    db::Connection connection;
-    pointAt(connection, database);
-    db::Connection::Hold hold(connection);
-    const db::PgResultHandle result = connection.execute("select 1 as a where false");
-    EXPECT_EQ(db::RowStore(result.get()).rows(), 0);
+TEST(RowStore, anEmptyStoreHoldsNoRows) {
+    db::RowStore rows;
+    rows.shrink();
+    EXPECT_EQ(rows.rows(), 0);
+    EXPECT_EQ(rows.bytesHeld(), 0u);
 }
 
 } // namespace

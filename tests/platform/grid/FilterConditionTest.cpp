@@ -58,6 +58,20 @@ TEST(FilterCondition, pickedValueIsEqualityEvenWithWildcards) {
     EXPECT_FALSE(condition.matches(u"oxcartovia1"));
 }
 
+// A long text is folded only as far as the test needs: up to a trailing "%", or to the first
+// unit that differs from the literal beginning.
+TEST(FilterCondition, readsALongTextNoFurtherThanTheMatchNeeds) {
+    const QByteArray text = "Stoc INSUFICIENT " + QByteArray(1500, 'x');
+    FoldedText folded;
+    const std::pair<const char*, bool> cases[] = {
+        {"stoc i%", true}, {"stoc x%", false}, {"stoc", false}, {"%ns%", true}};
+    for (const auto& [pattern, matches] : cases) {
+        folded.reset(text);
+        EXPECT_EQ(FilterCondition::fromText(pattern).matches(folded), matches) << pattern;
+        EXPECT_LE(folded.foldedSoFar(), 8) << pattern;
+    }
+}
+
 TEST(FilterCondition, describesItselfAsText) {
     EXPECT_EQ(FilterCondition::fromText("ab%").describe("nume_site"), "nume_site LIKE 'ab%'");
     EXPECT_EQ(FilterCondition::fromText("x").describe("err_la_import"), "err_la_import = 'x'");

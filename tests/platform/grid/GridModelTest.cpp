@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QLocale>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -260,6 +261,30 @@ TEST_F(GridModelText, groupsOnTwoLevels) {
     EXPECT_EQ(emagX.data().toString(), "err_la_import : x (4)");
     EXPECT_EQ(model.rowCount(emagX), 4);
     EXPECT_FALSE(model.isGroupRow(model.index(0, 0, emagX)));
+}
+
+// Texts sort and are offered in the operator's language: in Romanian ă, â, î, ș and ț are
+// letters of their own after a, i, s and t, not after z; case still makes no difference.
+TEST(GridModelCollation, ordersTextsAsTheLocaleCollatesThem) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+    const QStringList words{"zebră", "Țară", "tată", "șal",   "Sac",  "îmi",  "inel",
+                            "Înger", "ață",  "apă",  "Mâine", "mama", "ZEBRĂ"};
+    QList<QStringList> rows;
+    for (const QString& word : words)
+        rows << QStringList{word};
+    const auto source = makeTextModel({"zel_partener"}, rows);
+    GridModel model;
+    model.setSourceModel(source.get());
+    model.addColumn({"zel_partener", 167, ColumnKind::Text});
+    model.sort(0);
+    const QStringList collated{"apă", "ață", "inel", "îmi",  "Înger", "mama", "Mâine",
+                               "Sac", "șal", "tată", "Țară", "zebră", "ZEBRĂ"};
+    EXPECT_EQ(shownColumn(model, 0), collated);
+    QStringList distinct = collated;
+    distinct.removeLast();
+    EXPECT_EQ(model.distinctValues(0), distinct);
 }
 
 TEST_F(GridModelText, offersDistinctValuesInSortOrder) {

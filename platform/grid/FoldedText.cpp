@@ -1,0 +1,91 @@
+#include "grid/FoldedText.h"
+
+namespace wc::grid {
+
+void FoldedText::reset(QByteArrayView utf8) {
+    units_.clear();
+    utf16_ = {};
+    in_ = reinterpret_cast<const uchar*>(utf8.data());
+    end_ = in_ + utf8.size();
+    if (utf8.startsWith("\xEF\xBB\xBF")) // a leading byte-order mark, dropped as QString::fromUtf8 does
+        in_ += 3;
+}
+
+void FoldedText::reset(QStringView text) {
+    units_.clear();
+    in_ = end_ = nullptr;
+    utf16_ = text;
+}
+
+QStringView FoldedText::whole() {
+    while (foldUpTo(units_.size()))
+        ;
+    return QStringView(units_.constData(), units_.size());
+}
+
+bool FoldedText::foldUpTo(qsizetype i) {
+    while (units_.size() <= i) {
+        if (in_ < end_) {
+            if (!foldNextUtf8()) {
+                // The rest is read as everywhere else, with what is not UTF-8 replaced; what came
+                // before was valid, so the whole reads as QString::fromUtf8 would read it.
+                fallback_ = QString::fromUtf8(reinterpret_cast<const char*>(in_), qsizetype(end_ - in_));
+                in_ = end_ = nullptr;
+                utf16_ = fallback_;
+            }
+        } else if (!utf16_.isEmpty()) {
+            foldNextUtf16();
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FoldedText::push(char32_t code) {
+    const char32_t folded = QChar::toCaseFolded(code);
+    if (QChar::requiresSurrogates(folded)) {
+        units_.append(QChar::highSurrogate(folded));
+        units_.append(QChar::lowSurrogate(folded));
+    } else {
+        units_.append(char16_t(folded));
+    }
+}
+
+bool FoldedText::foldNextUtf8() {
+    const uchar lead = *in_;
+    if (lead < 0x80) {
+        units_.append(lead >= 'A' && lead <= 'Z' ? char16_t(lead + 0x20) : char16_t(lead));
+        ++in_;
+        return true;
+    }
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t code = lead & (0x3F >> extra);
+    bool valid = lead >= 0xC2 && lead <= 0xF4 && end_ - in_ > extra;
+    for (int k = 1; valid && k <= extra; ++k) {
+        valid = (in_[k] & 0xC0) == 0x80;
+        code = code << 6 | (in_[k] & 0x3F);
+    }
+    const char32_t lowest = extra == 3 ? 0x10000 : extra == 2 ? 0x800 : 0x80;
+    if (!valid || code < lowest || code > 0x10FFFF || QChar::isSurrogate(code))
+        return false;
+    in_ += extra + 1;
+    push(code);
+    return true;
+}
+
+void FoldedText::foldNextUtf16() {
+    const char16_t c = utf16_.front().unicode();
+    if (c < 0x80) {
+        units_.append(c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c);
+        utf16_ = utf16_.sliced(1);
+    } else if (QChar::isHighSurrogate(c) && utf16_.size() > 1 && utf16_[1].isLowSurrogate()) {
+        push(QChar::surrogateToUcs4(c, utf16_[1].unicode()));
+        utf16_ = utf16_.sliced(2);
+    } else {
+        units_.append(QChar::toCaseFolded(c));
+        utf16_ = utf16_.sliced(1);
+    }
+}
+
+} // namespace wc::grid

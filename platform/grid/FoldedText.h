@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
+
+namespace wc::grid {
+
+// A cell's text case-folded, in UTF-16 units, folded only as far as a test reads it: a prefix
+// test of a long text touches its first units alone. Made once and pointed at cell after cell,
+// so that no allocation is made per cell.
+class FoldedText {
+public:
+    // From stored UTF-8; bytes that are not valid UTF-8 are read as QString::fromUtf8 reads them.
+    void reset(QByteArrayView utf8);
+    void reset(QStringView text);
+
+    // Whether there is a unit at `i`, folding up to it.
+    bool has(qsizetype i) { return i < units_.size() || foldUpTo(i); }
+    // The unit at `i`, once has(i) said there is one.
+    char16_t at(qsizetype i) const { return units_[i]; }
+    // Folds the rest and gives the whole.
+    QStringView whole();
+    // How many units have been folded so far.
+    qsizetype foldedSoFar() const { return units_.size(); }
+
+private:
+    bool foldUpTo(qsizetype i);
+    bool foldNextUtf8();
+    void foldNextUtf16();
+    void push(char32_t code);
+
+    QVarLengthArray<char16_t, 256> units_;
+    const uchar* in_ = nullptr; // UTF-8 still to fold
+    const uchar* end_ = nullptr;
+    QStringView utf16_; // UTF-16 still to fold
+    QString fallback_;  // invalid UTF-8 as QString::fromUtf8 reads it
+};
+
+} // namespace wc::grid

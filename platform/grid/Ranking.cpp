@@ -1,0 +1,176 @@
+#include "grid/Ranking.h"
+
+#include "grid/FoldedText.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace wc::grid {
+namespace {
+
+// Four UTF-16 units of a text from `at` on as one number that orders like the text itself.
+quint64 unitsKey(QStringView text, qsizetype at) {
+    quint64 key = 0;
+    for (qsizetype i = at; i < at + 4; ++i)
+        key = key << 16 | (i < text.size() ? text[i].unicode() : 0u);
+    return key;
+}
+
+using KeyedText = std::pair<quint64, int>; // units as a number, the text's index
+using KeyedTexts = std::vector<KeyedText>::iterator;
+
+// Where texts that are alike up to `at` start to differ (CMD-1, CMD-2, ... after "CMD-").
+template <typename TextOf>
+qsizetype differFrom(KeyedTexts first, KeyedTexts last, TextOf textOf, qsizetype at) {
+    const QStringView head = textOf(first->second);
+    qsizetype shared = head.size();
+    for (auto it = std::next(first); it != last && shared > at; ++it) {
+        const QStringView text = textOf(it->second);
+        qsizetype same = at;
+        while (same < shared && same < text.size() && text[same] == head[same])
+            ++same;
+        shared = same;
+    }
+    return std::max(shared, at);
+}
+
+// Sorts texts as QStringView::compare orders them, comparing numbers rather than texts: all by
+// four units from where they differ, then each run that ties on them by the units after.
+template <typename TextOf> void sortTexts(KeyedTexts first, KeyedTexts last, TextOf textOf, qsizetype at) {
+    at = differFrom(first, last, textOf, at);
+    for (auto it = first; it != last; ++it)
+        it->first = unitsKey(textOf(it->second), at);
+    std::sort(first, last);
+    for (auto run = first; run != last;) {
+        const auto end = std::find_if(run, last, [&](const KeyedText& k) { return k.first != run->first; });
+        if (end - run > 1) {
+            const QStringView text = textOf(run->second);
+            if (std::any_of(run, end, [&](const KeyedText& k) { return textOf(k.second).size() > at + 4; }))
+                sortTexts(run, end, textOf, at + 4);
+            else if (std::any_of(run, end, [&](const KeyedText& k) { return textOf(k.second) != text; }))
+                std::sort(run, end, [&](const KeyedText& a, const KeyedText& b) { // zero units inside
+                    return textOf(a.second).compare(textOf(b.second)) < 0;
+                });
+        }
+        run = end;
+    }
+}
+
+// Whether nearly every row holds a text of its own, judged on rows spread over the column:
+// finding the distinct texts by hashing costs most then, and sorting all rows costs little more.
+bool nearlyAllDistinct(const std::vector<QByteArrayView>& texts) {
+    constexpr size_t kSample = 4096;
+    QSet<QByteArrayView> seen;
+    const size_t step = std::max<size_t>(1, texts.size() / kSample);
+    size_t sampled = 0;
+    for (size_t r = 0; r < texts.size(); r += step, ++sampled)
+        seen.insert(texts[r]);
+    return size_t(seen.size()) * 100 >= sampled * 99;
+}
+
+// The distinct texts case-folded, one after another in one block, held while ranking only.
+class FoldedBlock {
+public:
+    void add(QByteArrayView utf8) {
+        folding_.reset(utf8);
+        const QStringView folded = folding_.whole();
+        text_.insert(text_.end(), folded.utf16(), folded.utf16() + folded.size());
+        if (text_.size() > std::numeric_limits<quint32>::max())
+            throw std::length_error("column text over 4 GiB");
+        start_.push_back(quint32(text_.size()));
+    }
+    QStringView at(int id) const {
+        return QStringView(text_.data() + start_[size_t(id)],
+                           qsizetype(start_[size_t(id) + 1] - start_[size_t(id)]));
+    }
+    int count() const { return int(start_.size()) - 1; }
+
+private:
+    FoldedText folding_;
+    std::vector<char16_t> text_;
+    std::vector<quint32> start_{0};
+};
+
+// Ids of equal folded texts grouped and the groups in the collation's order: the group of each
+// id, numbered in that order.
+std::vector<int> collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
+    const auto textOf = [&texts](int id) { return texts.at(id); };
+    std::vector<KeyedText> order(size_t(texts.count()), {0, 0});
+    for (int id = 0; id < texts.count(); ++id)
+        order[size_t(id)].second = id;
+    if (!order.empty())
+        sortTexts(order.begin(), order.end(), textOf, 0);
+    // One id for each group of equal texts, in the order of their units.
+    std::vector<int> heads;
+    std::vector<int> groupOf(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i == 0 || textOf(order[i].second) != textOf(heads.back()))
+            heads.push_back(order[i].second);
+        groupOf[size_t(order[i].second)] = int(heads.size()) - 1;
+    }
+    bool collated = true;
+    for (size_t g = 1; g < heads.size() && collated; ++g)
+        collated = collator.compare(textOf(heads[g - 1]), textOf(heads[g])) <= 0;
+    if (collated)
+        return groupOf;
+    // Sort keys compare as bytes: each text is collated once instead of at every comparison.
+    std::vector<std::pair<QCollatorSortKey, int>> keyed;
+    keyed.reserve(heads.size());
+    for (size_t g = 0; g < heads.size(); ++g)
+        keyed.emplace_back(collator.sortKey(textOf(heads[g]).toString()), int(g));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    std::vector<int> placeOf(heads.size());
+    for (size_t i = 0; i < keyed.size(); ++i)
+        placeOf[size_t(keyed[i].second)] = int(i);
+    for (int& group : groupOf)
+        group = placeOf[size_t(group)];
+    return groupOf;
+}
+
+} // namespace
+
+std::vector<int> textRanks(const std::vector<QByteArrayView>& texts, const QCollator& collator) {
+    FoldedBlock folded;
+    if (nearlyAllDistinct(texts)) {
+        for (const QByteArrayView text : texts)
+            folded.add(text);
+        return collatedGroups(folded, collator);
+    }
+    // Few distinct texts: only they are folded and sorted.
+    std::vector<int> rankOf(texts.size());
+    QHash<QByteArrayView, int> ids;
+    for (size_t r = 0; r < texts.size(); ++r) {
+        auto it = ids.constFind(texts[r]);
+        if (it == ids.constEnd()) {
+            it = ids.insert(texts[r], folded.count());
+            folded.add(texts[r]);
+        }
+        rankOf[r] = it.value();
+    }
+    const std::vector<int> groupOf = collatedGroups(folded, collator);
+    for (int& id : rankOf)
+        id = groupOf[size_t(id)];
+    return rankOf;
+}
+
+std::vector<int> keyRanks(const std::vector<qint64>& keys) {
+    std::vector<std::pair<qint64, int>> order(keys.size());
+    for (size_t r = 0; r < keys.size(); ++r)
+        order[r] = {keys[r], int(r)};
+    std::sort(order.begin(), order.end());
+    std::vector<int> ranks(keys.size());
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && order[i - 1].first != order[i].first)
+            ++rank;
+        ranks[size_t(order[i].second)] = rank;
+    }
+    return ranks;
+}
+
+} // namespace wc::grid
