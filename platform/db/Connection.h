@@ -74,8 +74,10 @@ public:
     };
 
     // Runs one statement with its parameters; must be called under a Hold.
-    // Database failures are raised as DbError with the server's text.
-    PgResultHandle execute(const QByteArray& sql, const std::vector<WireParam>& params = {});
+    // Database failures are raised as DbError with the server's text; `statement` names the
+    // query or call that runs it in the error.
+    PgResultHandle execute(const QByteArray& sql, const std::vector<WireParam>& params = {},
+                           const QString& statement = {});
 
 private:
     void closeForChange();

@@ -35,7 +35,8 @@ QString resolveIPv4(const QString& host) {
     addrinfo* found = nullptr;
     const int rc = getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found);
     if (rc != 0 || !found)
-        throw DbError(QStringLiteral("could not translate host name \"%1\" to address: %2")
+        throw DbError(DbError::Kind::Connect,
+                      QStringLiteral("could not translate host name \"%1\" to address: %2")
                           .arg(host, QString::fromLocal8Bit(gai_strerror(rc))));
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr, text, sizeof text);

@@ -104,7 +104,7 @@ void Query::fetch() {
         PgResultHandle fetched;
         {
             Connection::Hold hold(connection());
-            fetched = connection().execute(parsed_.text, params_.wire());
+            fetched = connection().execute(parsed_.text, params_.wire(), name_);
         }
         // The rows are kept compactly and the columns' descriptions apart; the full result goes
         // at once, so that a re-read leaves one copy of the rows.
@@ -186,9 +186,11 @@ void Query::refresh() {
     const QStringList key = currentKey();
     const int oldRow = current_;
     fetchAgain();
-    if (oldRow >= 0 && !keyFields_.isEmpty())
-        locate(keyFields_, key);
-    else if (oldRow >= 0 && recordCount() > 0)
+    // The re-read is announced once, below, with the row it ends on.
+    if (oldRow >= 0 && !keyFields_.isEmpty()) {
+        if (const int row = findRow(keyFields_, key); row >= 0)
+            current_ = row;
+    } else if (oldRow >= 0 && recordCount() > 0)
         current_ = std::min(oldRow, recordCount() - 1);
     announceReRead();
     for (Query* detail : details_)
@@ -245,7 +247,7 @@ void Query::last() {
     moveTo(recordCount() - 1);
 }
 
-bool Query::locate(const QStringList& fields, const QStringList& values) {
+int Query::findRow(const QStringList& fields, const QStringList& values) {
     requireOpen();
     std::vector<std::pair<int, QByteArray>> wanted;
     for (int i = 0; i < fields.size(); ++i)
@@ -259,15 +261,18 @@ bool Query::locate(const QStringList& fields, const QStringList& values) {
                 break;
             }
         }
-        if (match) {
-            if (row != current_) {
-                finishPendingEdit();
-                current_ = row;
-            }
-            return true;
-        }
+        if (match)
+            return row;
     }
-    return false;
+    return -1;
+}
+
+bool Query::locate(const QStringList& fields, const QStringList& values) {
+    const int row = findRow(fields, values);
+    if (row < 0)
+        return false;
+    moveTo(row);
+    return true;
 }
 
 void Query::masterMoved() {
@@ -327,8 +332,8 @@ void Query::post() {
         Connection::Hold hold(connection());
         if (!tableKey_)
             tableKey_ = std::make_unique<TableKey>(
-                loadTableKey(connection(), result_.get(), pending_.begin()->first));
-        const int touched = updateRow(connection(), result_.get(), *tableKey_, pending_,
+                loadTableKey(connection(), name_, result_.get(), pending_.begin()->first));
+        const int touched = updateRow(connection(), name_, result_.get(), *tableKey_, pending_,
                                       [this](int column) -> std::optional<QByteArray> {
                                           const auto posted = posted_.find({current_, column});
                                           if (posted != posted_.end())
