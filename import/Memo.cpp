@@ -10,11 +10,10 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void TMemo::addLine(const QString& line) {
+void TMemo::addLineAndRepaint(const QString& line) {
     appendPlainText(line);
     // The newest line shows also when the operator had scrolled up to read older ones.
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-    // Progress shows while the action goes on.
     wc::idle();
 }
 

@@ -8,6 +8,8 @@ class TMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TMemo(QWidget* parent = nullptr);
-    void addLine(const QString& line);
+    // Adds the line, then lets the windows repaint (pending events other than user input are
+    // handled before it returns), so that progress shows while a long action goes on.
+    void addLineAndRepaint(const QString& line);
     QStringList lines() const;
 };

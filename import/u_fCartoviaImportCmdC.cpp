@@ -96,7 +96,8 @@ void TfCartoviaImportCmdC::buildGrid() {
 }
 
 void TfCartoviaImportCmdC::bindToShopClient(TfProc_Cartovia& client) {
-    connect(&client, &TfProc_Cartovia::progressLine, Memo1, &TMemo::addLine);
+    shopClient_ = &client;
+    connect(&client, &TfProc_Cartovia::progressLine, Memo1, &TMemo::addLineAndRepaint);
 }
 
 void TfCartoviaImportCmdC::bindToDataModule(TdmCon& dm) {
@@ -150,7 +151,7 @@ void TfCartoviaImportCmdC::ButtonImportaComandaCurentaInZelClick() {
         dsLogCartoviaUnuerr_la_import.setAsString(QString());
         dsLogCartoviaUnu.post();
         reReadOrderLog();
-        Memo1->addLine(QStringLiteral("Comanda a fost importata."));
+        Memo1->addLineAndRepaint(QStringLiteral("Comanda a fost importata."));
     } catch (const wc::Failure& failure) {
         recordImportFailure(failure.message());
     }
@@ -161,7 +162,7 @@ void TfCartoviaImportCmdC::recordImportFailure(const QString& message) {
     dsLogCartoviaUnuerr_la_import.setAsString(message);
     dsLogCartoviaUnu.post();
     reReadOrderLog();
-    Memo1->addLine(QStringLiteral("Eroare import: ") + message);
+    Memo1->addLineAndRepaint(QStringLiteral("Eroare import: ") + message);
 }
 
 void TfCartoviaImportCmdC::ButtonPreiaCmdSiteClick() {
@@ -172,7 +173,7 @@ void TfCartoviaImportCmdC::ButtonPreiaCmdSiteClick() {
         throw wc::Failure(QStringLiteral("Nu aveti niciun site confirgurat."));
     for (int row = 0; row < dsConfigCartovia.recordCount(); ++row) {
         dsConfigCartovia.setRecNo(row);
-        fProc_Cartovia->getOrdersByCreatedAfter(
+        shopClient_->getOrdersByCreatedAfter(
             dsConfigCartovianume_site.asString(), dsConfigCartoviabase_url.asString(),
             dsConfigCartoviauser_name.asString(), dsConfigCartoviapass.asString());
     }

@@ -22,7 +22,8 @@ class TfCartoviaImportCmdC : public QWidget, public Ui::fCartoviaImportCmdC {
 public:
     explicit TfCartoviaImportCmdC(QWidget* parent = nullptr);
     void bindToDataModule(TdmCon& dm);
-    // The shop client's progress lines go to Memo1.
+    // The shop client fetches the shops' orders for "Preia comenzi din site"; its progress lines go
+    // to Memo1.
     void bindToShopClient(TfProc_Cartovia& client);
 
     wc::grid::GridLevel* cxGrid1Level1;
@@ -77,6 +78,7 @@ private:
     QSize designSize_;
     QRect gridDesign_;
     QRect memoDesign_;
+    TfProc_Cartovia* shopClient_ = nullptr;
 };
 
 extern TfCartoviaImportCmdC* fCartoviaImportCmdC;

@@ -51,6 +51,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent, wc::ui::kOwnedWindowFlag
 }
 
 void TfrmLogin::bindToDataModule(TdmCon& dm) {
+    dm_ = &dm;
     dsZelMobil.setConnection(&dm.conZelMob);
 }
 
@@ -89,8 +90,8 @@ void TfrmLogin::Button1Click() {
     const QString user = Edit2->text();
     const QString password = Edit3->text();
 
-    dmCon->glNumeFirma = company;
-    dmCon->conZelMob.setSslMode(wc::db::SslMode::Require);
+    dm_->glNumeFirma = company;
+    dm_->conZelMob.setSslMode(wc::db::SslMode::Require);
     dsZelMobil.paramByName(QStringLiteral("pNumeFirma")).setAsString(company);
     dsZelMobil.open();
     try {
@@ -107,7 +108,7 @@ void TfrmLogin::signIn(const QString& user, const QString& password) {
         throw wc::Failure(QStringLiteral("Companie inexistenta"));
     routeErpConnection();
 
-    TdmCon& dm = *dmCon;
+    TdmCon& dm = *dm_;
     dm.dsEmitent.close();
     dm.dsEmitent.paramByName(QStringLiteral("pEmitent")).setAsString(user);
     dm.dsEmitent.paramByName(QStringLiteral("pP"))
@@ -150,7 +151,7 @@ void TfrmLogin::signIn(const QString& user, const QString& password) {
 
 // Points the ERP connection at the company's database; only values that differ close it.
 void TfrmLogin::routeErpConnection() {
-    wc::db::Connection& conZel = dmCon->conZel;
+    wc::db::Connection& conZel = dm_->conZel;
     conZel.setServer(dsZelMobilip.asString());
     conZel.setPort(dsZelMobilport.asInteger());
     conZel.setDatabase(dsZelMobildb_name.asString());
@@ -158,7 +159,7 @@ void TfrmLogin::routeErpConnection() {
 }
 
 void TfrmLogin::closeSignInQueries() {
-    dmCon->dsAplicatieMob.close();
-    dmCon->dsEmitent.close();
+    dm_->dsAplicatieMob.close();
+    dm_->dsEmitent.close();
     dsZelMobil.close();
 }

@@ -17,7 +17,8 @@ class TfrmLogin : public QDialog, public Ui::frmLogin {
     Q_OBJECT
 public:
     explicit TfrmLogin(QWidget* parent = nullptr);
-    // Binds the directory query to the data module's directory connection.
+    // Binds the directory query to the data module's directory connection; the sign-in fills
+    // this data module's login context.
     void bindToDataModule(TdmCon& dm);
 
     // No storage-format component: the memory table reads and writes its JSON storage itself.
@@ -52,6 +53,8 @@ private:
     void signIn(const QString& user, const QString& password);
     void routeErpConnection();
     void closeSignInQueries();
+
+    TdmCon* dm_ = nullptr;
 };
 
 extern TfrmLogin* frmLogin;

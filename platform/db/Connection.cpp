@@ -49,14 +49,24 @@ QString connectionMessage(const char* libpqText) {
     return lines.join(QLatin1Char('\n'));
 }
 
-DbError resultError(const PGresult* result, PGconn* conn) {
+QString errorField(const PGresult* result, int field) {
+    const char* text = PQresultErrorField(result, field);
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// A statement's failure: the server's message and report when it sent one, else libpq's text.
+// A session that broke on the way is told apart from a statement the server refused.
+DbError statementError(const PGresult* result, PGconn* conn, const QString& statement) {
+    const auto kind =
+        PQstatus(conn) == CONNECTION_BAD ? DbError::Kind::ConnectionLost : DbError::Kind::Statement;
     if (result) {
-        const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-        const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-        if (primary)
-            return DbError(QString::fromUtf8(primary), QString::fromLatin1(state ? state : ""));
+        if (const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY))
+            return DbError(kind, QString::fromUtf8(primary),
+                           {errorField(result, PG_DIAG_SQLSTATE), errorField(result, PG_DIAG_MESSAGE_DETAIL),
+                            errorField(result, PG_DIAG_MESSAGE_HINT)},
+                           statement);
     }
-    return DbError(connectionMessage(PQerrorMessage(conn)));
+    return DbError(kind, connectionMessage(PQerrorMessage(conn)), {}, statement);
 }
 
 // Waits for the socket in slices, letting the windows repaint in between.
@@ -157,9 +167,9 @@ void Connection::open() {
     params.set("tcp_user_timeout", QByteArray::number(kDeadPeerSeconds * 1000));
     PgConnHandle conn(PQconnectStartParams(params.keywords(), params.values(), 0));
     if (!conn)
-        throw DbError(QStringLiteral("out of memory"));
+        throw DbError(DbError::Kind::Connect, QStringLiteral("out of memory"));
     if (PQstatus(conn.get()) == CONNECTION_BAD)
-        throw DbError(connectionMessage(PQerrorMessage(conn.get())));
+        throw DbError(DbError::Kind::Connect, connectionMessage(PQerrorMessage(conn.get())));
 
     QElapsedTimer clock;
     clock.start();
@@ -167,10 +177,11 @@ void Connection::open() {
     PostgresPollingStatusType poll = PGRES_POLLING_WRITING;
     while (poll != PGRES_POLLING_OK) {
         if (poll == PGRES_POLLING_FAILED)
-            throw DbError(connectionMessage(PQerrorMessage(conn.get())));
+            throw DbError(DbError::Kind::Connect, connectionMessage(PQerrorMessage(conn.get())));
         const auto what = poll == PGRES_POLLING_READING ? net::WaitFor::Read : net::WaitFor::Write;
         if (!waitWithIdle(PQsocket(conn.get()), what, clock, limitMs))
             throw DbError(
+                DbError::Kind::Connect,
                 QStringLiteral("connection to server at \"%1\" (%2), port %3 failed: timeout expired")
                     .arg(server_, QString::fromLatin1(hostAddr))
                     .arg(port_));
@@ -239,9 +250,10 @@ bool Connection::awaitResult(PGconn* conn) const {
     }
 }
 
-void Connection::send(const QByteArray& sql, const std::vector<WireParam>& params) {
+void Connection::send(const QByteArray& sql, const std::vector<WireParam>& params, const QString& statement) {
     if (!conn_)
-        throw DbError(QStringLiteral("Connection is not opened"));
+        throw DbError(DbError::Kind::ConnectionLost, QStringLiteral("Connection is not opened"), {},
+                      statement);
     std::vector<Oid> types;
     std::vector<const char*> values;
     types.reserve(params.size());
@@ -252,51 +264,54 @@ void Connection::send(const QByteArray& sql, const std::vector<WireParam>& param
     }
     if (!PQsendQueryParams(conn_.get(), sql.constData(), int(params.size()), types.data(), values.data(),
                            nullptr, nullptr, 0))
-        throw resultError(nullptr, conn_.get());
+        throw statementError(nullptr, conn_.get(), statement);
 }
 
-PgResultHandle Connection::nextResult() {
+PgResultHandle Connection::nextResult(const QString& statement) {
     PGconn* conn = conn_.get();
     if (!awaitResult(conn)) {
-        const DbError silent(QStringLiteral("server at \"%1\" (%2), port %3 did not answer within %4 seconds")
+        const DbError silent(DbError::Kind::ConnectionLost,
+                             QStringLiteral("server at \"%1\" (%2), port %3 did not answer within %4 seconds")
                                  .arg(QString::fromUtf8(PQhost(conn)), QString::fromUtf8(PQhostaddr(conn)),
                                       QString::fromUtf8(PQport(conn)))
-                                 .arg(replyTimeout_));
+                                 .arg(replyTimeout_),
+                             {}, statement);
         close();
         throw silent;
     }
     return PgResultHandle(PQgetResult(conn));
 }
 
-void Connection::requireSuccess(const PgResultHandle& last) {
+void Connection::requireSuccess(const PgResultHandle& last, const QString& statement) {
     const ExecStatusType status = last ? PQresultStatus(last.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return;
-    DbError error = resultError(last.get(), conn_.get());
+    DbError error = statementError(last.get(), conn_.get(), statement);
     if (PQstatus(conn_.get()) == CONNECTION_BAD)
         close();
     throw error;
 }
 
-PgResultHandle Connection::execute(const QByteArray& sql, const std::vector<WireParam>& params) {
-    send(sql, params);
+PgResultHandle Connection::execute(const QByteArray& sql, const std::vector<WireParam>& params,
+                                   const QString& statement) {
+    send(sql, params, statement);
     // The last result of the statement decides; earlier ones are dropped.
     PgResultHandle last;
-    while (PgResultHandle next = nextResult())
+    while (PgResultHandle next = nextResult(statement))
         last = std::move(next);
-    requireSuccess(last);
+    requireSuccess(last, statement);
     return last;
 }
 
-void Connection::stream(const QByteArray& sql, const std::vector<WireParam>& params,
+void Connection::stream(const QByteArray& sql, const std::vector<WireParam>& params, const QString& statement,
                         const std::function<void(const PGresult*)>& described,
                         const std::function<void(const PGresult*, int)>& row) {
-    send(sql, params);
+    send(sql, params, statement);
     PQsetSingleRowMode(conn_.get()); // where it is refused, the rows come in one result instead
     bool describedYet = false;
     PgResultHandle last;
     try {
-        while (PgResultHandle next = nextResult()) {
+        while (PgResultHandle next = nextResult(statement)) {
             const ExecStatusType status = PQresultStatus(next.get());
             if (status == PGRES_SINGLE_TUPLE || (status == PGRES_TUPLES_OK && PQntuples(next.get()) > 0)) {
                 if (!std::exchange(describedYet, true))
@@ -312,7 +327,7 @@ void Connection::stream(const QByteArray& sql, const std::vector<WireParam>& par
         close();
         throw;
     }
-    requireSuccess(last);
+    requireSuccess(last, statement);
     if (!describedYet)
         described(last.get());
 }

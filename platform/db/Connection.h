@@ -74,14 +74,16 @@ public:
     };
 
     // Runs one statement with its parameters; must be called under a Hold.
-    // Database failures are raised as DbError with the server's text.
-    PgResultHandle execute(const QByteArray& sql, const std::vector<WireParam>& params = {});
+    // Database failures are raised as DbError with the server's text; `statement` names the
+    // query or call that runs it in the error.
+    PgResultHandle execute(const QByteArray& sql, const std::vector<WireParam>& params = {},
+                           const QString& statement = {});
     // Runs one statement and hands its rows over one at a time as they come, so that the whole
     // result is never held at once: `described` once, before any row, with a result that
     // describes the columns, then `row` for each row. Must be called under a Hold; fails as
     // execute does, also when the failure comes after some rows. A failure of a callback closes
     // the connection, whose statement is then left unread.
-    void stream(const QByteArray& sql, const std::vector<WireParam>& params,
+    void stream(const QByteArray& sql, const std::vector<WireParam>& params, const QString& statement,
                 const std::function<void(const PGresult*)>& described,
                 const std::function<void(const PGresult*, int)>& row);
 
@@ -94,11 +96,12 @@ private:
     // Sends the rest of the statement and waits until a result can be taken without
     // blocking; false when the server stayed silent longer than the reply time-out.
     bool awaitResult(PGconn* conn) const;
-    void send(const QByteArray& sql, const std::vector<WireParam>& params);
+    // `statement` names the query or call in a failure, as with execute.
+    void send(const QByteArray& sql, const std::vector<WireParam>& params, const QString& statement);
     // The statement's next result, or none when it has ended.
-    PgResultHandle nextResult();
+    PgResultHandle nextResult(const QString& statement);
     // Raises the failure a statement's last result reports.
-    void requireSuccess(const PgResultHandle& last);
+    void requireSuccess(const PgResultHandle& last, const QString& statement);
     void release();
 
     QString server_;

@@ -2,7 +2,8 @@
 
 namespace wc::db {
 
-DbError::DbError(QString message, QString sqlState)
-    : Failure(std::move(message)), sqlState_(std::move(sqlState)) {}
+DbError::DbError(Kind kind, QString message, ServerReport report, QString statement)
+    : Failure(std::move(message)), kind_(kind), report_(std::move(report)), statement_(std::move(statement)) {
+}
 
 } // namespace wc::db

@@ -52,6 +52,7 @@ QString resolveIPv4(const QString& host) {
     const int rc = getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found);
     if (rc != 0 || !found)
         throw DbError(
+            DbError::Kind::Connect,
             QStringLiteral("could not translate host name \"%1\" to address: %2").arg(host, lookupError(rc)));
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr, text, sizeof text);

@@ -102,7 +102,7 @@ void Query::fetch() {
     try {
         Connection::Hold hold(connection());
         connection().stream(
-            parsed_.text, params_.wire(),
+            parsed_.text, params_.wire(), name_,
             [&](const PGresult* described) {
                 replaceShape(described);
                 replacing = true;
@@ -213,9 +213,11 @@ void Query::refresh() {
     const QStringList key = currentKey();
     const int oldRow = current_;
     fetchAgain();
-    if (oldRow >= 0 && !keyFields_.isEmpty())
-        locate(keyFields_, key);
-    else if (oldRow >= 0 && recordCount() > 0)
+    // The re-read is announced once, below, with the row it ends on.
+    if (oldRow >= 0 && !keyFields_.isEmpty()) {
+        if (const int row = findRow(keyFields_, key); row >= 0)
+            current_ = row;
+    } else if (oldRow >= 0 && recordCount() > 0)
         current_ = std::min(oldRow, recordCount() - 1);
     announceReRead();
     for (Query* detail : details_)
@@ -272,7 +274,7 @@ void Query::last() {
     moveTo(recordCount() - 1);
 }
 
-bool Query::locate(const QStringList& fields, const QStringList& values) {
+int Query::findRow(const QStringList& fields, const QStringList& values) {
     requireOpen();
     std::vector<std::pair<int, QByteArray>> wanted;
     for (int i = 0; i < fields.size(); ++i)
@@ -286,15 +288,18 @@ bool Query::locate(const QStringList& fields, const QStringList& values) {
                 break;
             }
         }
-        if (match) {
-            if (row != current_) {
-                finishPendingEdit();
-                current_ = row;
-            }
-            return true;
-        }
+        if (match)
+            return row;
     }
-    return false;
+    return -1;
+}
+
+bool Query::locate(const QStringList& fields, const QStringList& values) {
+    const int row = findRow(fields, values);
+    if (row < 0)
+        return false;
+    moveTo(row);
+    return true;
 }
 
 void Query::masterMoved() {
@@ -354,8 +359,8 @@ void Query::post() {
         Connection::Hold hold(connection());
         if (!tableKey_)
             tableKey_ = std::make_unique<TableKey>(
-                loadTableKey(connection(), result_.get(), pending_.begin()->first));
-        const int touched = updateRow(connection(), result_.get(), *tableKey_, pending_,
+                loadTableKey(connection(), name_, result_.get(), pending_.begin()->first));
+        const int touched = updateRow(connection(), name_, result_.get(), *tableKey_, pending_,
                                       [this](int column) -> std::optional<QByteArray> {
                                           const auto posted = posted_.find({current_, column});
                                           if (posted != posted_.end())

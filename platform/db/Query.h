@@ -58,7 +58,8 @@ public:
     void prior();
     void last();
     bool eof() const { return eof_; }
-    // Makes current the row whose named columns equal the values exactly.
+    // Moves to the first row whose named columns equal the values exactly, as the other moves
+    // do; false, and no move, when there is none.
     bool locate(const QStringList& fields, const QStringList& values);
 
     Field& fieldByName(const QString& name);
@@ -98,6 +99,8 @@ private:
     void announceReRead();
     void bindFields();
     void moveTo(int row);
+    // The first row whose named columns equal the values exactly; -1 when none does.
+    int findRow(const QStringList& fields, const QStringList& values);
     void takeMasterValues();
     void masterMoved();
     void setEditValue(int column, std::optional<QByteArray> value);

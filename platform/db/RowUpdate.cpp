@@ -30,7 +30,8 @@ bool isUnboundedText(const PGresult* result, int column) {
 
 } // namespace
 
-TableKey loadTableKey(Connection& connection, const PGresult* result, int changedColumn) {
+TableKey loadTableKey(Connection& connection, const QString& statement, const PGresult* result,
+                      int changedColumn) {
     TableKey key;
     key.tableOid = PQftable(result, changedColumn);
     if (key.tableOid == 0)
@@ -41,7 +42,7 @@ TableKey loadTableKey(Connection& connection, const PGresult* result, int change
     PgResultHandle name =
         connection.execute("select n.nspname, c.relname from pg_catalog.pg_class c "
                            "join pg_catalog.pg_namespace n on n.oid = c.relnamespace where c.oid = $1",
-                           table);
+                           table, statement);
     if (PQntuples(name.get()) != 1)
         throw Failure(QStringLiteral("The table of column '%1' was not found")
                           .arg(QString::fromUtf8(PQfname(result, changedColumn))));
@@ -50,7 +51,7 @@ TableKey loadTableKey(Connection& connection, const PGresult* result, int change
 
     PgResultHandle attributes = connection.execute("select attnum, attname from pg_catalog.pg_attribute "
                                                    "where attrelid = $1 and attnum > 0 and not attisdropped",
-                                                   table);
+                                                   table, statement);
     std::map<int, QByteArray> attributeNames;
     for (int r = 0; r < PQntuples(attributes.get()); ++r)
         attributeNames[atoi(PQgetvalue(attributes.get(), r, 0))] =
@@ -69,7 +70,7 @@ TableKey loadTableKey(Connection& connection, const PGresult* result, int change
                            "where i.indrelid = $1 and (i.indisprimary or i.indisunique) "
                            "and i.indpred is null and i.indexprs is null "
                            "order by i.indisprimary desc, ic.relname collate \"C\" limit 1",
-                           table);
+                           table, statement);
     if (PQntuples(indexes.get()) == 1) {
         for (const QByteArray& attnum : QByteArray(PQgetvalue(indexes.get(), 0, 0)).split(' ')) {
             const auto found = columnOfAttribute.find(attnum.toInt());
@@ -88,7 +89,7 @@ TableKey loadTableKey(Connection& connection, const PGresult* result, int change
     return key;
 }
 
-int updateRow(Connection& connection, const PGresult* result, const TableKey& key,
+int updateRow(Connection& connection, const QString& statement, const PGresult* result, const TableKey& key,
               const std::map<int, std::optional<QByteArray>>& changes,
               const std::function<std::optional<QByteArray>(int column)>& readValue) {
     QByteArray sql = "UPDATE " + key.qualifiedName + " SET ";
@@ -115,7 +116,7 @@ int updateRow(Connection& connection, const PGresult* result, const TableKey& ke
         sql += value ? " = " + addParam(column, value) : QByteArray(" IS NULL");
         firstWhere = false;
     }
-    PgResultHandle done = connection.execute(sql, params);
+    PgResultHandle done = connection.execute(sql, params, statement);
     return atoi(PQcmdTuples(done.get()));
 }
 

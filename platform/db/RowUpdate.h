@@ -22,11 +22,13 @@ struct TableKey {
 // Reads the table behind a query column and its key from the catalog: the primary key,
 // else the unique index whose name sorts first, as far as the query returns its columns;
 // else every returned column of that table that is not a text of unbounded length.
-TableKey loadTableKey(Connection& connection, const PGresult* result, int changedColumn);
+// `statement` names the query in the errors of these statements and of the update.
+TableKey loadTableKey(Connection& connection, const QString& statement, const PGresult* result,
+                      int changedColumn);
 
 // Sends the UPDATE for one row and returns the number of rows it touched.
 // `readValue` gives a column's value as read (nullopt for NULL).
-int updateRow(Connection& connection, const PGresult* result, const TableKey& key,
+int updateRow(Connection& connection, const QString& statement, const PGresult* result, const TableKey& key,
               const std::map<int, std::optional<QByteArray>>& changes,
               const std::function<std::optional<QByteArray>(int column)>& readValue);
 

@@ -19,7 +19,7 @@ void StoredProc::execute() {
     if (!connection_)
         throw Failure(name_ + QStringLiteral(": Connection not defined"));
     Connection::Hold hold(*connection_);
-    connection_->execute(parsed_.text, params_.wire());
+    connection_->execute(parsed_.text, params_.wire(), name_);
 }
 
 } // namespace wc::db

@@ -1,7 +1,7 @@
 #include "grid/RowView.h"
 
-#include "grid/GridAccessible.h"
 #include "grid/Columns.h"
+#include "grid/GridAccessible.h"
 #include "grid/GridModel.h"
 
 #include <QApplication>

@@ -81,9 +81,9 @@ TEST_F(ImportWindow, newestMessageLineShowsEvenAfterTheOperatorScrolledUp) {
     window().show();
     TMemo& memo = *window().Memo1;
     for (int i = 1; i <= 40; ++i)
-        memo.addLine(QStringLiteral("Linia %1").arg(i));
+        memo.addLineAndRepaint(QStringLiteral("Linia %1").arg(i));
     memo.verticalScrollBar()->setValue(0);
-    memo.addLine(QStringLiteral("Comanda a fost importata."));
+    memo.addLineAndRepaint(QStringLiteral("Comanda a fost importata."));
     const QPoint bottomLeft(4, memo.viewport()->height() - 4);
     EXPECT_EQ(memo.cursorForPosition(bottomLeft).block().text(), "Comanda a fost importata.");
     EXPECT_EQ(memo.lines().size(), 41);
@@ -200,7 +200,7 @@ TEST_F(ImportWindow, searchAgainKeepsTheCurrentOrder) {
 
 TEST_F(ImportWindow, closingOnlyHidesAndKeepsTheContents) {
     search();
-    window().Memo1->addLine("kept");
+    window().Memo1->addLineAndRepaint("kept");
     window().show();
     window().close();
     EXPECT_FALSE(window().isVisible());

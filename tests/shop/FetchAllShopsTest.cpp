@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(FetchAllShops, withoutShopsSaysSoAndLeavesAnEmptyMemo) {
-    window().Memo1->addLine("Comanda a fost importata.");
+    window().Memo1->addLineAndRepaint("Comanda a fost importata.");
 
     press();
 

@@ -8,26 +8,35 @@ using namespace wc::test;
 
 namespace {
 
-const QDate kDay(2026, 3, 5);
+struct MomentCase {
+    const char* name;
+    QLocale::Language language;
+    QLocale::Territory territory;
+    QTime time;
+    const char* shown;
+};
 
-TEST(ProgressMoment, showsShortDateThenLongTimeWithoutTimeZone) {
-    const RegionalFormat american(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(progressMoment(QDateTime(kDay, QTime(14, 7, 9))), "3/5/26 2:07:09 PM");
+class ProgressMoment : public ::testing::TestWithParam<MomentCase> {};
+
+TEST_P(ProgressMoment, showsRegionalShortDateThenLongTimeWithoutTimeZone) {
+    const MomentCase& c = GetParam();
+    const RegionalFormat format(QLocale(c.language, c.territory));
+    EXPECT_EQ(progressMoment(QDateTime(QDate(2026, 3, 5), c.time)), c.shown);
 }
 
-TEST(ProgressMoment, showsShortDateThenLongTime) {
-    const RegionalFormat romanian(QLocale(QLocale::Romanian, QLocale::Romania));
-    EXPECT_EQ(progressMoment(QDateTime(kDay, QTime(14, 7, 9))), "05.03.2026 14:07:09");
-    const RegionalFormat german(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(progressMoment(QDateTime(kDay, QTime(14, 7, 9))), "05.03.26 14:07:09");
-}
-
-TEST(ProgressMoment, leavesOutTheTimeOnlyAtExactlyMidnight) {
-    const RegionalFormat romanian(QLocale(QLocale::Romanian, QLocale::Romania));
-    EXPECT_EQ(progressMoment(QDateTime(kDay, QTime(0, 0))), "05.03.2026");
-    EXPECT_EQ(progressMoment(QDateTime(kDay, QTime(0, 0, 0, 1))), "05.03.2026 00:00:00");
-    EXPECT_EQ(progressMoment(QDateTime(kDay, QTime(0, 0, 1))), "05.03.2026 00:00:01");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ProgressMoment,
+    ::testing::Values(
+        MomentCase{"american", QLocale::English, QLocale::UnitedStates, QTime(14, 7, 9), "3/5/26 2:07:09 PM"},
+        MomentCase{"romanian", QLocale::Romanian, QLocale::Romania, QTime(14, 7, 9), "05.03.2026 14:07:09"},
+        MomentCase{"german", QLocale::German, QLocale::Germany, QTime(14, 7, 9), "05.03.26 14:07:09"},
+        // Only exactly midnight leaves the time out.
+        MomentCase{"midnightDateAlone", QLocale::Romanian, QLocale::Romania, QTime(0, 0), "05.03.2026"},
+        MomentCase{"oneMillisecondAfterMidnight", QLocale::Romanian, QLocale::Romania, QTime(0, 0, 0, 1),
+                   "05.03.2026 00:00:00"},
+        MomentCase{"oneSecondAfterMidnight", QLocale::Romanian, QLocale::Romania, QTime(0, 0, 1),
+                   "05.03.2026 00:00:01"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class ProgressLines : public ShopFixture {};
 

@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <functional>
 
 using namespace wc;
 using namespace wc::test;
@@ -172,6 +173,59 @@ TEST_F(QueryTest, navigationStopsAtTheEnds) {
     EXPECT_TRUE(query.locate({"n"}, {"2"}));
     EXPECT_EQ(query.recNo(), 1);
     EXPECT_FALSE(query.locate({"n"}, {"7"}));
+}
+
+struct MoveCase {
+    const char* name;
+    std::function<void(db::Query&)> move;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QueryMove : public QueryTest, public ::testing::WithParamInterface<MoveCase> {};
+
+// Every way of moving tells the same: the new current row, the end of the rows left behind
+// and the detail read again for the master's new row.
+TEST_P(QueryMove, announcesTheRowLeavesTheEndAndReReadsTheDetail) {
+    query.setSql({"select generate_series(1, 3) as n"});
+    query.open();
+    db::Query detail(QStringLiteral("dsDetail"));
+    detail.setConnection(&connection);
+    detail.setSql({"select :n * 10 as tenfold"});
+    detail.setMaster(&query, QStringLiteral("n"), QStringLiteral("n"));
+    detail.open();
+    query.last();
+    query.next();
+    ASSERT_TRUE(query.eof());
+    QSignalSpy moved(&query, &db::Query::currentRowChanged);
+
+    GetParam().move(query);
+    EXPECT_EQ(query.recNo(), 1);
+    EXPECT_FALSE(query.eof());
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(detail.fieldByName("tenfold").asInteger(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, QueryMove,
+    ::testing::Values(MoveCase{"setRecNo", [](db::Query& q) { q.setRecNo(1); }},
+                      MoveCase{"prior", [](db::Query& q) { q.prior(); }},
+                      MoveCase{"locate", [](db::Query& q) { EXPECT_TRUE(q.locate({"n"}, {"2"})); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, locateOfNoRowMovesNothing) {
+    query.setSql({"select generate_series(1, 3) as n"});
+    query.open();
+    query.last();
+    query.next();
+    QSignalSpy moved(&query, &db::Query::currentRowChanged);
+    EXPECT_FALSE(query.locate({"n"}, {"7"}));
+    EXPECT_EQ(query.recNo(), 2);
+    EXPECT_TRUE(query.eof());
+    EXPECT_EQ(moved.count(), 0);
 }
 
 TEST_F(QueryTest, closedQueryRefusesReads) {

@@ -458,8 +458,9 @@ TEST_F(GridWindow, groupRowsOpenAndCloseByKeyAndClickOnTwoLevels) {
         rows().scrollTo(lines[i]);
         const QRect line = rows().visualRect(lines[i]);
         EXPECT_EQ(rows().indexAt(line.center()), lines[i]) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(rows().visualRect(lines[i - 1]).top(), line.top() - rows().rowHeight()) << i;
+        }
     }
     // Under the open partner: its rows, then the next partner.
     EXPECT_EQ(lines[5], model().index(0, 0, partner));

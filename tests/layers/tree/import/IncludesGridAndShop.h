@@ -1,0 +1,2 @@
+#include "grid/Grid.h"
+#include "shop/u_fProc_Cartovia.h"

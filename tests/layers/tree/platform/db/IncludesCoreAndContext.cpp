@@ -1,0 +1,2 @@
+#include "context/u_dmCon.h"
+#include "core/Failure.h"

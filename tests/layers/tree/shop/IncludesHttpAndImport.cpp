@@ -1,0 +1,2 @@
+#include "http/Client.h"
+#include "import/u_fCartoviaImportCmdC.h"
