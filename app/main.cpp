@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    return app::run(application);
+    return wc::app::run(application);
 }

@@ -6,7 +6,9 @@
 #include "ui/Application.h"
 #include "ui/ButtonFace.h"
 
-TfMenuCartovia* fMenuCartovia = nullptr;
+wc::TfMenuCartovia* fMenuCartovia = nullptr;
+
+namespace wc {
 
 namespace {
 
@@ -77,3 +79,5 @@ void TfMenuCartovia::layoutPanels() {
     // The rule keeps its right end at the panel's right edge.
     Shape1->resize(PanelMenu->width() - Shape1->x(), Shape1->height());
 }
+
+} // namespace wc

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace wc {
+
 // The main window: a Login button until the operator signs in, then a small menu with
 // the company's database, the operator and the order import. Its controls are laid out in
 // u_fMenuCartovia.ui.
@@ -23,4 +25,6 @@ private:
     void layoutPanels();
 };
 
-extern TfMenuCartovia* fMenuCartovia;
+} // namespace wc
+
+extern wc::TfMenuCartovia* fMenuCartovia;

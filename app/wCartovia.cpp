@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QIcon>
 
-namespace app {
+namespace wc::app {
 
 void createApplicationObjects() {
     fMenuCartovia = new TfMenuCartovia();
@@ -71,4 +71,4 @@ int run(QApplication& application) {
     return result;
 }
 
-} // namespace app
+} // namespace wc::app

@@ -2,7 +2,7 @@
 
 class QApplication;
 
-namespace app {
+namespace wc::app {
 
 // Creates the five long-lived objects in their order and binds their queries to the
 // data module's connections by name.
@@ -15,4 +15,4 @@ void setProgramIdentity(QApplication& application);
 // The whole program: title, objects, main window, event loop.
 int run(QApplication& application);
 
-} // namespace app
+} // namespace wc::app

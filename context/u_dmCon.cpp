@@ -2,7 +2,9 @@
 
 #include "context/DbPassword.h"
 
-TdmCon* dmCon = nullptr;
+wc::TdmCon* dmCon = nullptr;
+
+namespace wc {
 
 namespace {
 
@@ -88,3 +90,5 @@ TdmCon::TdmCon(QObject* parent) : QObject(parent) {
             query->params().at(i).setDataType(wc::db::ParamType::Text);
     }
 }
+
+} // namespace wc

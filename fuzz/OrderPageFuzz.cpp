@@ -11,7 +11,7 @@ namespace {
 
 void read(const QString& text) {
     try {
-        OrderPage(text).isLast();
+        wc::OrderPage(text).isLast();
     } catch (const wc::Failure&) {
     }
 }

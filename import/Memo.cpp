@@ -4,6 +4,8 @@
 
 #include <QScrollBar>
 
+namespace wc {
+
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(true); // Tab moves on to the next control instead of typing a tab
@@ -21,3 +23,5 @@ QStringList TMemo::lines() const {
     const QString text = toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
+
+} // namespace wc

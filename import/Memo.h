@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+namespace wc {
+
 // The message box of the import window: lines are added at the end and show at once, scrolled
 // into view.
 class TMemo : public QPlainTextEdit {
@@ -13,3 +15,5 @@ public:
     void addLineAndRepaint(const QString& line);
     QStringList lines() const;
 };
+
+} // namespace wc

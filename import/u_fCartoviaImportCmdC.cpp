@@ -6,7 +6,9 @@
 #include "ui/Application.h"
 #include "ui/ButtonFace.h"
 
-TfCartoviaImportCmdC* fCartoviaImportCmdC = nullptr;
+wc::TfCartoviaImportCmdC* fCartoviaImportCmdC = nullptr;
+
+namespace wc {
 
 namespace {
 
@@ -180,3 +182,5 @@ void TfCartoviaImportCmdC::ButtonPreiaCmdSiteClick() {
     if (dsLogCartovia.isOpen())
         reReadOrderLog();
 }
+
+} // namespace wc

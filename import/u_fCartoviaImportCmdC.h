@@ -10,9 +10,10 @@
 
 #include <QWidget>
 
+namespace wc {
+
 class TdmCon;
 class TfProc_Cartovia;
-using wc::db::FieldKind;
 
 // The order import window: fetches the shops' orders, shows the order log and turns the
 // current order into an ERP customer order. Its controls are laid out in
@@ -30,33 +31,38 @@ public:
     wc::grid::TableView* cxGrid1DBTableView1;
 
     wc::db::Query dsLogCartovia{QStringLiteral("dsLogCartovia")};
-    wc::db::Field dsLogCartovianume_site{dsLogCartovia, "nume_site", FieldKind::ShortText, 100};
-    wc::db::Field dsLogCartoviaid_doc_site{dsLogCartovia, "id_doc_site", FieldKind::LargeInt};
-    wc::db::Field dsLogCartoviaerr_la_import{dsLogCartovia, "err_la_import", FieldKind::LongText};
-    wc::db::Field dsLogCartoviadata_log{dsLogCartovia, "data_log", FieldKind::DateTime};
-    wc::db::Field dsLogCartoviadate_created{dsLogCartovia, "date_created", FieldKind::Date};
-    wc::db::Field dsLogCartoviazel_serie_cmd_c{dsLogCartovia, "zel_serie_cmd_c", FieldKind::ShortText, 7};
-    wc::db::Field dsLogCartovianr_doc_site{dsLogCartovia, "nr_doc_site", FieldKind::LongText};
-    wc::db::Field dsLogCartoviazel_data_doc{dsLogCartovia, "zel_data_doc", FieldKind::Date};
-    wc::db::Field dsLogCartoviazel_tip_doc{dsLogCartovia, "zel_tip_doc", FieldKind::ShortText, 7};
-    wc::db::Field dsLogCartoviazel_nr_doc{dsLogCartovia, "zel_nr_doc", FieldKind::ShortText, 15};
-    wc::db::Field dsLogCartoviazel_partener{dsLogCartovia, "zel_partener", FieldKind::ShortText, 100};
+    wc::db::Field dsLogCartovianume_site{dsLogCartovia, "nume_site", wc::db::FieldKind::ShortText, 100};
+    wc::db::Field dsLogCartoviaid_doc_site{dsLogCartovia, "id_doc_site", wc::db::FieldKind::LargeInt};
+    wc::db::Field dsLogCartoviaerr_la_import{dsLogCartovia, "err_la_import", wc::db::FieldKind::LongText};
+    wc::db::Field dsLogCartoviadata_log{dsLogCartovia, "data_log", wc::db::FieldKind::DateTime};
+    wc::db::Field dsLogCartoviadate_created{dsLogCartovia, "date_created", wc::db::FieldKind::Date};
+    wc::db::Field dsLogCartoviazel_serie_cmd_c{dsLogCartovia, "zel_serie_cmd_c", wc::db::FieldKind::ShortText,
+                                               7};
+    wc::db::Field dsLogCartovianr_doc_site{dsLogCartovia, "nr_doc_site", wc::db::FieldKind::LongText};
+    wc::db::Field dsLogCartoviazel_data_doc{dsLogCartovia, "zel_data_doc", wc::db::FieldKind::Date};
+    wc::db::Field dsLogCartoviazel_tip_doc{dsLogCartovia, "zel_tip_doc", wc::db::FieldKind::ShortText, 7};
+    wc::db::Field dsLogCartoviazel_nr_doc{dsLogCartovia, "zel_nr_doc", wc::db::FieldKind::ShortText, 15};
+    wc::db::Field dsLogCartoviazel_partener{dsLogCartovia, "zel_partener", wc::db::FieldKind::ShortText, 100};
     wc::db::DataSource dsouLogCartovia{dsLogCartovia};
 
     wc::db::Query dsConfigCartovia{QStringLiteral("dsConfigCartovia")};
-    wc::db::Field dsConfigCartovianume_site{dsConfigCartovia, "nume_site", FieldKind::ShortText, 100, true};
-    wc::db::Field dsConfigCartoviabase_url{dsConfigCartovia, "base_url", FieldKind::LongText};
-    wc::db::Field dsConfigCartoviauser_name{dsConfigCartovia, "user_name", FieldKind::LongText};
-    wc::db::Field dsConfigCartoviapass{dsConfigCartovia, "pass", FieldKind::LongText};
-    wc::db::Field dsConfigCartoviazel_emitent{dsConfigCartovia, "zel_emitent", FieldKind::LongText};
-    wc::db::Field dsConfigCartoviazel_serie_cmd_c{dsConfigCartovia, "zel_serie_cmd_c", FieldKind::ShortText,
-                                                  7};
+    wc::db::Field dsConfigCartovianume_site{dsConfigCartovia, "nume_site", wc::db::FieldKind::ShortText, 100,
+                                            true};
+    wc::db::Field dsConfigCartoviabase_url{dsConfigCartovia, "base_url", wc::db::FieldKind::LongText};
+    wc::db::Field dsConfigCartoviauser_name{dsConfigCartovia, "user_name", wc::db::FieldKind::LongText};
+    wc::db::Field dsConfigCartoviapass{dsConfigCartovia, "pass", wc::db::FieldKind::LongText};
+    wc::db::Field dsConfigCartoviazel_emitent{dsConfigCartovia, "zel_emitent", wc::db::FieldKind::LongText};
+    wc::db::Field dsConfigCartoviazel_serie_cmd_c{dsConfigCartovia, "zel_serie_cmd_c",
+                                                  wc::db::FieldKind::ShortText, 7};
 
     wc::db::Query dsLogCartoviaUnu{QStringLiteral("dsLogCartoviaUnu")};
-    wc::db::Field dsLogCartoviaUnunume_site{dsLogCartoviaUnu, "nume_site", FieldKind::ShortText, 100, true};
-    wc::db::Field dsLogCartoviaUnuid_doc_site{dsLogCartoviaUnu, "id_doc_site", FieldKind::LargeInt, 0, true};
-    wc::db::Field dsLogCartoviaUnucmd_c_json{dsLogCartoviaUnu, "cmd_c_json", FieldKind::LongText};
-    wc::db::Field dsLogCartoviaUnuerr_la_import{dsLogCartoviaUnu, "err_la_import", FieldKind::LongText};
+    wc::db::Field dsLogCartoviaUnunume_site{dsLogCartoviaUnu, "nume_site", wc::db::FieldKind::ShortText, 100,
+                                            true};
+    wc::db::Field dsLogCartoviaUnuid_doc_site{dsLogCartoviaUnu, "id_doc_site", wc::db::FieldKind::LargeInt, 0,
+                                              true};
+    wc::db::Field dsLogCartoviaUnucmd_c_json{dsLogCartoviaUnu, "cmd_c_json", wc::db::FieldKind::LongText};
+    wc::db::Field dsLogCartoviaUnuerr_la_import{dsLogCartoviaUnu, "err_la_import",
+                                                wc::db::FieldKind::LongText};
 
     wc::db::StoredProc o_cartovia_doc_cmd_c_ins{QStringLiteral("o_cartovia_doc_cmd_c_ins")};
 
@@ -81,4 +87,6 @@ private:
     TfProc_Cartovia* shopClient_ = nullptr;
 };
 
-extern TfCartoviaImportCmdC* fCartoviaImportCmdC;
+} // namespace wc
+
+extern wc::TfCartoviaImportCmdC* fCartoviaImportCmdC;

@@ -2,7 +2,7 @@
 
 #include <QCryptographicHash>
 
-namespace login {
+namespace wc::login {
 
 QString storedPasswordForm(const QString& pwHashType, const QString& password) {
     if (pwHashType != QLatin1String("HashSHA2"))
@@ -15,4 +15,4 @@ QString jasProtocolFor(const QString& jasIp) {
     return jasIp.contains(QLatin1String("8080")) ? QStringLiteral("http") : QStringLiteral("https");
 }
 
-} // namespace login
+} // namespace wc::login

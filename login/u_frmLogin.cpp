@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QShowEvent>
 
-TfrmLogin* frmLogin = nullptr;
+wc::TfrmLogin* frmLogin = nullptr;
+
+namespace wc {
 
 namespace {
 
@@ -163,3 +165,5 @@ void TfrmLogin::closeSignInQueries() {
     dm_->dsEmitent.close();
     dsZelMobil.close();
 }
+
+} // namespace wc

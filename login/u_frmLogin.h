@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+namespace wc {
+
 class TdmCon;
 
 // The login dialog: company, operator and password, the last company and operator
@@ -57,4 +59,6 @@ private:
     TdmCon* dm_ = nullptr;
 };
 
-extern TfrmLogin* frmLogin;
+} // namespace wc
+
+extern wc::TfrmLogin* frmLogin;

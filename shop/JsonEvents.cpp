@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace wc {
+
 namespace {
 
 enum class Container : char { Object, Array };
@@ -228,3 +230,5 @@ private:
 bool readJson(QStringView text, JsonEvents& events) {
     return Reader(text, events).read();
 }
+
+} // namespace wc

@@ -3,6 +3,8 @@
 #include <QStringView>
 #include <string_view>
 
+namespace wc {
+
 // What a reader of one JSON text meets, in text order. Scalars come as written: nothing here
 // converts a value, so no value can be out of a machine's range.
 class JsonEvents {
@@ -24,3 +26,5 @@ public:
 // of a double and a lone surrogate escape included. Nesting is limited only by memory, never by
 // the stack. Events come as the text is read, so some may have come when the answer is false.
 bool readJson(QStringView text, JsonEvents& events);
+
+} // namespace wc

@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+namespace wc {
+
 namespace {
 
 constexpr char16_t kByteOrderMark = u'\xFEFF';
@@ -115,3 +117,5 @@ bool OrderPage::isLast() const {
     }
     return false;
 }
+
+} // namespace wc

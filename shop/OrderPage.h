@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace wc {
+
 // What a page of a shop's order list says about the next page. The whole text is checked to
 // be one JSON value, but only the member path meta, links, next and a digest of the content are
 // kept: the page itself travels to the database as received, so no document of it is built.
@@ -29,3 +31,5 @@ private:
     Next next_ = Next::NoMeta;
     QByteArray contentDigest_;
 };
+
+} // namespace wc

@@ -1,5 +1,7 @@
 #include "shop/PageDigest.h"
 
+namespace wc {
+
 void PageDigest::key(std::u16string_view name) {
     if (leftOut())
         return;
@@ -43,3 +45,5 @@ void PageDigest::add(char kind, QStringView text) {
     hash_.addData(QByteArrayView(reinterpret_cast<const char*>(&length), sizeof length));
     hash_.addData(QByteArrayView(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
 }
+
+} // namespace wc

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 
+namespace wc {
+
 // A SHA-256 digest of a page's content apart from its own "meta" members, taken from the events
 // of its reading: two pages that differ only in meta (a link that echoes the offset asked for)
 // have the same digest. Blanks between tokens do not count; every name, value and bracket does.
@@ -31,3 +33,5 @@ private:
     bool metaDue_ = false;
     int metaDepth_ = 0;
 };
+
+} // namespace wc

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace wc {
+
 QString progressMoment(const QDateTime& moment) {
     const QLocale locale;
     const QString date = locale.toString(moment.date(), QLocale::ShortFormat);
@@ -13,3 +15,5 @@ QString progressMoment(const QDateTime& moment) {
     longTime.remove(QRegularExpression(QStringLiteral("\\s*t+")));
     return date + QLatin1Char(' ') + locale.toString(moment.time(), longTime.trimmed());
 }
+
+} // namespace wc

@@ -6,7 +6,9 @@
 #include "shop/OrderPage.h"
 #include "shop/ProgressMoment.h"
 
-TfProc_Cartovia* fProc_Cartovia = nullptr;
+wc::TfProc_Cartovia* fProc_Cartovia = nullptr;
+
+namespace wc {
 
 namespace {
 
@@ -113,3 +115,5 @@ void TfProc_Cartovia::storePage(const QString& pNumeSite, const QString& pJson) 
     o_cartovia_log_ins.paramByName(QStringLiteral("pJson")).setAsString(pJson);
     o_cartovia_log_ins.execute();
 }
+
+} // namespace wc

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QWidget>
 
+namespace wc {
+
 class TdmCon;
 
 // Holder of the shop client: reads one shop's orders awaiting shipment page by page and hands
@@ -55,4 +57,6 @@ private:
     int offsetLimit_;
 };
 
-extern TfProc_Cartovia* fProc_Cartovia;
+} // namespace wc
+
+extern wc::TfProc_Cartovia* fProc_Cartovia;

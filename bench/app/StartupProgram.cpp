@@ -5,5 +5,5 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     wc::bench::exitAtFirstPaint(application);
-    return app::run(application);
+    return wc::app::run(application);
 }

@@ -15,6 +15,7 @@
 #include <malloc.h>
 #include <memory>
 
+using namespace wc;
 using namespace wc::test;
 using wc::bench::Comparison;
 

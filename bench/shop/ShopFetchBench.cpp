@@ -26,6 +26,7 @@
 #include <memory>
 #include <thread>
 
+using namespace wc;
 using namespace wc::test;
 
 namespace {

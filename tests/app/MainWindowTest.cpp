@@ -46,11 +46,11 @@ protected:
         // failures go to the test, not to a modal box.
         qputenv("XDG_CONFIG_HOME", configFolder.path().toLocal8Bit());
         wc::ui::setFailureSink([this](const QString& text) { errors << text; });
-        app::createApplicationObjects();
+        wc::app::createApplicationObjects();
         fMenuCartovia->show();
     }
     void TearDown() override {
-        app::destroyApplicationObjects();
+        wc::app::destroyApplicationObjects();
         wc::ui::setFailureSink(nullptr);
         EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     }
@@ -178,7 +178,7 @@ TEST_F(MainWindow, showsTheBuildsVersionWholeInBothPanels) {
 // switchers ask for; the application's icon is left as it was for the next test.
 TEST_F(MainWindow, everyWindowCarriesTheProgramsIconInEverySize) {
     const QIcon before = QApplication::windowIcon();
-    app::setProgramIdentity(*qApp);
+    wc::app::setProgramIdentity(*qApp);
     for (QWidget* window : {static_cast<QWidget*>(fMenuCartovia), static_cast<QWidget*>(frmLogin),
                             static_cast<QWidget*>(fCartoviaImportCmdC)})
         EXPECT_EQ(window->windowIcon().availableSizes(),

@@ -20,10 +20,10 @@ protected:
     void SetUp() override {
         qputenv("XDG_CONFIG_HOME", configFolder.path().toLocal8Bit());
         wc::ui::setFailureSink([this](const QString& text) { errors << text; });
-        app::createApplicationObjects();
+        wc::app::createApplicationObjects();
     }
     void TearDown() override {
-        app::destroyApplicationObjects();
+        wc::app::destroyApplicationObjects();
         wc::ui::setFailureSink(nullptr);
         EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     }

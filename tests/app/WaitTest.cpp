@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+using namespace wc;
 using namespace wc::test;
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace wc;
 using namespace wc::test;
 
 namespace {

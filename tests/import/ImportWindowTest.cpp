@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+using namespace wc;
 using namespace wc::test;
 
 namespace {

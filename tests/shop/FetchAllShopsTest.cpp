@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+using namespace wc;
 using namespace wc::test;
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+using namespace wc;
 using namespace wc::test;
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+using wc::OrderPage;
 using wc::test::failureOf;
 
 namespace {

@@ -4,6 +4,7 @@
 #include "ShopFixture.h"
 #include "support/RegionalFormat.h"
 
+using namespace wc;
 using namespace wc::test;
 
 namespace {
