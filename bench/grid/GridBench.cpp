@@ -443,7 +443,6 @@ void openEveryGroup(const TestDatabase& database, int rows, int reps) {
         grid.groupByColumn(kIdDocSite);
         grid.grab();
     };
-    const double before = wc::bench::residentMb();
     Comparison comparison(
         QStringLiteral("%1 rows: opening every group of an all-distinct grouping").arg(rows));
     comparison
@@ -467,12 +466,20 @@ void openEveryGroup(const TestDatabase& database, int rows, int reps) {
             groupAnew)
         .run(reps);
     check(gridView->lineCount() == 2 * rows, "the grid does not show every group open");
-    const double after = wc::bench::residentMb();
     const auto perGroup = [rows](double ms) { return ms * 1e3 / rows; };
-    std::printf("  us per group, cpu / elapsed: grid %.2f / %.2f, stock tree view %.2f / %.2f; "
-                "+%.0f MB resident with both open\n",
+    std::printf("  us per group, cpu / elapsed: grid %.2f / %.2f, stock tree view %.2f / %.2f\n",
                 perGroup(comparison.cpuMedian(1)), perGroup(comparison.median(1)),
-                perGroup(comparison.cpuMedian(0)), perGroup(comparison.median(0)), after - before);
+                perGroup(comparison.cpuMedian(0)), perGroup(comparison.median(0)));
+
+    groupAnew();
+    malloc_trim(0);
+    const double closed = wc::bench::residentMb();
+    for (int group = 0, groups = model->rowCount(); group < groups; ++group)
+        gridView->expand(model->index(group, 0));
+    grid.grab();
+    malloc_trim(0);
+    std::printf("  memory the grid's table view keeps for every group open: %.1f bytes per group\n",
+                (wc::bench::residentMb() - closed) * 1024 * 1024 / rows);
     std::fflush(stdout);
 }
 
@@ -489,11 +496,13 @@ int main(int argc, char** argv) {
     // Long texts at most at 100,000 rows: 150 MB of them for each side.
     const int longRows = std::min(rows, 100'000);
     fill(database, longRows, "grid_log_long", 120);
-    filterKeystrokes(database, rows, reps);
-    drawnKeystrokes(database, rows, reps);
-    sorts(database, rows, reps);
-    reReadWithFilterAndSort(database, rows, reps);
-    longTexts(database, longRows, reps);
+    if (!qEnvironmentVariableIsSet("ONLYG")) {
+        filterKeystrokes(database, rows, reps);
+        drawnKeystrokes(database, rows, reps);
+        sorts(database, rows, reps);
+        reReadWithFilterAndSort(database, rows, reps);
+        longTexts(database, longRows, reps);
+    }
     openEveryGroup(database, rows, reps);
     return 0;
 }
