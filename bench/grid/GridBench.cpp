@@ -496,13 +496,11 @@ int main(int argc, char** argv) {
     // Long texts at most at 100,000 rows: 150 MB of them for each side.
     const int longRows = std::min(rows, 100'000);
     fill(database, longRows, "grid_log_long", 120);
-    if (!qEnvironmentVariableIsSet("ONLYG")) {
-        filterKeystrokes(database, rows, reps);
-        drawnKeystrokes(database, rows, reps);
-        sorts(database, rows, reps);
-        reReadWithFilterAndSort(database, rows, reps);
-        longTexts(database, longRows, reps);
-    }
+    filterKeystrokes(database, rows, reps);
+    drawnKeystrokes(database, rows, reps);
+    sorts(database, rows, reps);
+    reReadWithFilterAndSort(database, rows, reps);
+    longTexts(database, longRows, reps);
     openEveryGroup(database, rows, reps);
     return 0;
 }
