@@ -109,6 +109,7 @@ public:
     }
 
     double median(int side) const { return medianOf(sides_.at(size_t(side)).ms); }
+    double cpuMedian(int side) const { return medianOf(sides_.at(size_t(side)).cpuMs); }
 
 private:
     struct Side {

@@ -9,6 +9,7 @@
 #include "common/Sides.h"
 #include "db/DataSource.h"
 #include "grid/GridModel.h"
+#include "grid/RowView.h"
 #include "grid/TableView.h"
 #include "support/DbConnect.h"
 #include "support/TestDatabase.h"
@@ -16,7 +17,9 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 #include <QTableView>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
@@ -30,6 +33,7 @@ using namespace wc::test;
 
 const auto& kFields = wc::grid::test::kLogFields;
 constexpr int kNumeSite = 0;
+constexpr int kIdDocSite = 1;
 constexpr int kErrLaImport = 6;
 constexpr int kZelPartener = 10;
 
@@ -409,6 +413,76 @@ void longTexts(const TestDatabase& database, int rows, int reps) {
     std::fflush(stdout);
 }
 
+// Every group of an all-distinct grouping (id_doc_site) opened one after another in the grid's
+// table view, then drawn, against the stock tree view over a QStandardItemModel of the same
+// groups (one item per group and one per row under it) opened with expandAll(), its way of
+// opening every group (expand() on each, once laid out, inserts into its line list each time).
+void openEveryGroup(const TestDatabase& database, int rows, int reps) {
+    LogTable gridRows(database, rows);
+    wc::grid::TableView grid;
+    wc::grid::test::addLogColumns(grid);
+    grid.setSourceModel(gridRows.model());
+    QStandardItemModel stockModel;
+    for (int row = 0; row < rows; ++row) {
+        const QString id = gridRows.model()->index(row, kIdDocSite).data().toString();
+        auto* group = new QStandardItem(id);
+        group->appendRow(new QStandardItem(id));
+        stockModel.appendRow(group);
+    }
+    QTreeView stockView;
+    stockView.setModel(&stockModel);
+    for (QWidget* view : {static_cast<QWidget*>(&grid), static_cast<QWidget*>(&stockView)}) {
+        view->resize(1175, 482);
+        view->show();
+        view->grab();
+    }
+    wc::grid::RowView* gridView = grid.rows();
+    const GridModel* model = grid.gridModel();
+    const auto groupAnew = [&] {
+        grid.ungroupColumn(kIdDocSite);
+        grid.groupByColumn(kIdDocSite);
+        grid.grab();
+    };
+    Comparison comparison(
+        QStringLiteral("%1 rows: opening every group of an all-distinct grouping").arg(rows));
+    comparison
+        .add(
+            "stock QTreeView, QStandardItemModel, expandAll()",
+            [&] {
+                stockView.expandAll();
+                stockView.grab();
+            },
+            [&] {
+                stockView.collapseAll();
+                stockView.grab();
+            })
+        .add(
+            "grid's table view, each group opened in turn",
+            [&] {
+                for (int group = 0, groups = model->rowCount(); group < groups; ++group)
+                    gridView->expand(model->index(group, 0));
+                grid.grab();
+            },
+            groupAnew)
+        .run(reps);
+    check(gridView->lineCount() == 2 * rows, "the grid does not show every group open");
+    const auto perGroup = [rows](double ms) { return ms * 1e3 / rows; };
+    std::printf("  us per group, cpu / elapsed: grid %.2f / %.2f, stock tree view %.2f / %.2f\n",
+                perGroup(comparison.cpuMedian(1)), perGroup(comparison.median(1)),
+                perGroup(comparison.cpuMedian(0)), perGroup(comparison.median(0)));
+
+    groupAnew();
+    malloc_trim(0);
+    const double closed = wc::bench::residentMb();
+    for (int group = 0, groups = model->rowCount(); group < groups; ++group)
+        gridView->expand(model->index(group, 0));
+    grid.grab();
+    malloc_trim(0);
+    std::printf("  memory the grid's table view keeps for every group open: %.1f bytes per group\n",
+                (wc::bench::residentMb() - closed) * 1024 * 1024 / rows);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -427,5 +501,6 @@ int main(int argc, char** argv) {
     sorts(database, rows, reps);
     reReadWithFilterAndSort(database, rows, reps);
     longTexts(database, longRows, reps);
+    openEveryGroup(database, rows, reps);
     return 0;
 }

@@ -83,6 +83,14 @@ void RowView::setModel(GridModel* model) {
     QAbstractItemView::setModel(model);
     header_->setModel(model);
     if (model) {
+        for (auto signal :
+             {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved,
+              &QAbstractItemModel::columnsAboutToBeInserted, &QAbstractItemModel::columnsAboutToBeRemoved})
+            connect(model, signal, this, &RowView::structureChanging);
+        for (auto signal :
+             {&QAbstractItemModel::rowsAboutToBeMoved, &QAbstractItemModel::columnsAboutToBeMoved})
+            connect(model, signal, this, &RowView::structureChanging);
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &RowView::structureChanging);
         for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
                             &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
             connect(model, signal, this, &RowView::structureChanged);
@@ -106,11 +114,19 @@ void RowView::reset() {
     linesChanged();
 }
 
+void RowView::structureChanging() {
+    expanded_.assign(openGroups_.cbegin(), openGroups_.cend());
+}
+
 void RowView::structureChanged() {
-    std::erase_if(expanded_, [](const QPersistentModelIndex& group) { return !group.isValid(); });
     openGroups_.clear();
-    for (const QPersistentModelIndex& group : expanded_)
-        openGroups_.insert(group);
+    for (const QPersistentModelIndex& group : expanded_) {
+        if (group.isValid())
+            openGroups_.insert(group);
+    }
+    // Held only across the change: the model keeps every persistent index up to date at its
+    // every change, and each costs it memory.
+    std::vector<QPersistentModelIndex>().swap(expanded_);
     linesChanged();
 }
 
@@ -224,13 +240,10 @@ void RowView::setExpanded(const QModelIndex& group, bool open) {
     const QModelIndex first = group.siblingAtColumn(0);
     if (!isGroupRow(first) || isExpanded(first) == open)
         return;
-    if (open) {
+    if (open)
         openGroups_.insert(first);
-        expanded_.emplace_back(first);
-    } else {
+    else
         openGroups_.remove(first);
-        std::erase(expanded_, QPersistentModelIndex(first));
-    }
     linesChanged();
     if (open)
         emit expanded(first);

@@ -100,6 +100,9 @@ private:
     std::pair<int, int> lineKey(const QModelIndex& index) const;
     const std::vector<QModelIndex>& groupedLines() const;
     void linesChanged();
+    // Rows or columns are about to come, go or move: the open groups are held as persistent
+    // indexes, which the model moves with its rows.
+    void structureChanging();
     // Rows or columns came, went or moved: the open groups are found again where they now are.
     void structureChanged();
     int firstShownLine() const;
@@ -114,10 +117,10 @@ private:
     const TableViewStyleSheet* sheet_ = nullptr;
     QHeaderView* header_ = nullptr;
     bool placingHeader_ = false;
-    // Open group rows, in column 0: kept by the model across its changes, and as plain indexes
-    // valid for the rows as they stand, to look up while laying out the lines.
-    std::vector<QPersistentModelIndex> expanded_;
+    // Open group rows, in column 0, as plain indexes valid for the rows as they stand, to look up
+    // while laying out the lines; and while the model changes its rows, the same kept by the model.
     QSet<QModelIndex> openGroups_;
+    std::vector<QPersistentModelIndex> expanded_;
     // While grouped: the column-0 index of every line shown, top to bottom; rebuilt when needed.
     mutable std::vector<QModelIndex> groupedLines_;
     mutable bool groupedLinesStale_ = true;

@@ -31,6 +31,9 @@ public:
         endRemoveRows();
     }
 
+    // The indexes the model keeps up to date at its every change.
+    qsizetype persistentIndexes() const { return persistentIndexList().size(); }
+
 private:
     template <typename Change> void quietly(Change change) {
         const QSignalBlocker quiet(this);
@@ -87,6 +90,22 @@ TEST_F(Rows, followEveryChangeOfTheModelsRows) {
     EXPECT_EQ(shownLines(), 7);
     EXPECT_EQ(scrolledLines(), std::max(7, rows.rowsPerPage()));
     EXPECT_EQ(rows.indexAt(rows.visualRect(model.index(6, 0)).center()), model.index(6, 0));
+}
+
+// Open groups cost the model nothing to keep, so that opening and closing many stays linear.
+TEST_F(Rows, keepOpenGroupsWithoutTheModelTrackingThem) {
+    model.setGroupColumns({1}); // id_doc_site: a group for every row
+    ASSERT_EQ(shownLines(), 120);
+    const qsizetype tracked = model.persistentIndexes();
+    for (int group = 0; group < 120; group += 2)
+        rows.expand(model.index(group, 0));
+    EXPECT_EQ(shownLines(), 120 + 60);
+    EXPECT_EQ(model.persistentIndexes(), tracked);
+
+    for (int group = 0; group < 120; group += 2)
+        rows.setExpanded(model.index(group, 0), false);
+    EXPECT_EQ(shownLines(), 120);
+    EXPECT_EQ(model.persistentIndexes(), tracked);
 }
 
 TEST_F(Rows, showNothingOfAModelThatIsNotAGridModel) {
