@@ -29,14 +29,14 @@ int widestWord(const QFontMetrics& metrics, const QString& text) {
 
 TfMenuCartovia::TfMenuCartovia(QWidget* parent) : QWidget(parent) {
     setupUi(this);
-    wc::ui::paintButtonFace(*this);
+    ui::paintButtonFace(*this);
     showVersion(Label1);
     showVersion(Label2);
     LabelUser->adjustSize(); // fits its text in whichever face stands in for the design's
 
     connect(ButtonLogin, &QPushButton::clicked, this,
-            [this] { wc::ui::guarded([this] { ButtonLoginClick(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { wc::ui::guarded([this] { Button1Click(); }); });
+            [this] { ui::guarded([this] { ButtonLoginClick(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { ui::guarded([this] { Button1Click(); }); });
 
     FormCreate();
     layoutPanels();

@@ -48,21 +48,21 @@ void setProgramIdentity(QApplication& application) {
 }
 
 int run(QApplication& application) {
-    wc::ui::setUpDesktop(application);
+    ui::setUpDesktop(application);
     setProgramIdentity(application);
 #ifdef Q_OS_WIN
     const QChar separator = QLatin1Char('\\');
 #else
     const QChar separator = QLatin1Char('/');
 #endif
-    wc::ui::setApplicationTitle(
-        wc::ui::deriveTitle(QDir::toNativeSeparators(QApplication::applicationFilePath()), separator));
+    ui::setApplicationTitle(
+        ui::deriveTitle(QDir::toNativeSeparators(QApplication::applicationFilePath()), separator));
     // While a statement or request waits for its server, the windows repaint, but what the
     // operator does meanwhile starts nothing: clicks and keys, on the running action's button or
     // any other, are dropped when the action ends, not delivered after it. A close request made
     // meanwhile is carried out once the action has ended (after its error box, if any), so
     // closing the main window then ends the program.
-    wc::setIdleHook(wc::ui::idleWhileWaiting);
+    wc::setIdleHook(ui::idleWhileWaiting);
 
     createApplicationObjects();
     fMenuCartovia->show();

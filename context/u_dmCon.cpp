@@ -8,17 +8,17 @@ namespace wc {
 
 namespace {
 
-void configure(wc::db::Connection& connection, bool disconnected, int replyTimeout) {
+void configure(db::Connection& connection, bool disconnected, int replyTimeout) {
     connection.setUsername(QStringLiteral("zel"));
     connection.setPasswordSource(&dbPassword);
-    connection.setSslMode(wc::db::SslMode::Require);
+    connection.setSslMode(db::SslMode::Require);
     connection.setConnectTimeout(15);
     connection.setReplyTimeout(replyTimeout);
     connection.setDisconnectedMode(disconnected);
 }
 
-wc::grid::Style style(QColor background, std::optional<QColor> text = std::nullopt,
-                      std::optional<QFont> font = std::nullopt) {
+grid::Style style(QColor background, std::optional<QColor> text = std::nullopt,
+                  std::optional<QFont> font = std::nullopt) {
     return {background, text, font};
 }
 
@@ -84,10 +84,10 @@ TdmCon::TdmCon(QObject* parent) : QObject(parent) {
     dsEu.setSql({"select *", "from eu", ";"});
     dsAplicatieMobEmitent.setSql({"select *", "from aplicatie_mob_emitent", "where emitent = :pEmitent",
                                   "  and lower(aplicatie_mob) = lower(:pAplicatieMob)", ";"});
-    for (wc::db::Query* query : {&dsEmitent, &dsAplicatieMob, &dsEu, &dsAplicatieMobEmitent}) {
+    for (db::Query* query : {&dsEmitent, &dsAplicatieMob, &dsEu, &dsAplicatieMobEmitent}) {
         query->setConnection(&conZel);
         for (int i = 0; i < query->params().count(); ++i)
-            query->params().at(i).setDataType(wc::db::ParamType::Text);
+            query->params().at(i).setDataType(db::ParamType::Text);
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 // so that no later re-read tries to post it.
 class CloseAtEnd {
 public:
-    explicit CloseAtEnd(wc::db::Query& query) : query_(query) {}
+    explicit CloseAtEnd(db::Query& query) : query_(query) {}
     ~CloseAtEnd() {
         query_.cancel();
         query_.close();
@@ -25,17 +25,17 @@ public:
     CloseAtEnd& operator=(const CloseAtEnd&) = delete;
 
 private:
-    wc::db::Query& query_;
+    db::Query& query_;
 };
 
 } // namespace
 
-TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, wc::ui::kOwnedWindowFlags) {
+TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, ui::kOwnedWindowFlags) {
     setupUi(this);
     designSize_ = size();
     gridDesign_ = cxGrid1->geometry();
     memoDesign_ = Memo1->geometry();
-    wc::ui::paintButtonFace(*this);
+    ui::paintButtonFace(*this);
     Label2->adjustSize(); // the title fits its text in whichever face stands in for the design's
     buildGrid();
     // The grid heads the tab order, so it has the focus when the window first shows. Its rows
@@ -45,8 +45,8 @@ TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, wc
 
     const auto action = [this](QPushButton* source, void (TfCartoviaImportCmdC::*handler)()) {
         connect(source, &QPushButton::clicked, this, [this, handler] {
-            wc::ui::BusyCursor busy;
-            wc::ui::guarded([this, handler] { (this->*handler)(); });
+            ui::BusyCursor busy;
+            ui::guarded([this, handler] { (this->*handler)(); });
         });
     };
     action(ButtonPreiaCmdSite, &TfCartoviaImportCmdC::ButtonPreiaCmdSiteClick);
@@ -64,16 +64,16 @@ TfCartoviaImportCmdC::TfCartoviaImportCmdC(QWidget* parent) : QWidget(parent, wc
                                QStringLiteral("nume_site;id_doc_site"));
     o_cartovia_doc_cmd_c_ins.setSql(
         QStringLiteral("SELECT * FROM o_cartovia_doc_cmd_c_ins(:pnumesite, :piddocsite)"));
-    o_cartovia_doc_cmd_c_ins.declareParam(QStringLiteral("pnumesite"), wc::db::ParamType::Text);
-    o_cartovia_doc_cmd_c_ins.declareParam(QStringLiteral("piddocsite"), wc::db::ParamType::LargeInt);
+    o_cartovia_doc_cmd_c_ins.declareParam(QStringLiteral("pnumesite"), db::ParamType::Text);
+    o_cartovia_doc_cmd_c_ins.declareParam(QStringLiteral("piddocsite"), db::ParamType::LargeInt);
 }
 
 void TfCartoviaImportCmdC::buildGrid() {
     cxGrid1Level1 = cxGrid1->addLevel();
-    cxGrid1DBTableView1 = new wc::grid::TableView();
+    cxGrid1DBTableView1 = new grid::TableView();
     cxGrid1Level1->setView(cxGrid1DBTableView1);
     cxGrid1DBTableView1->setSourceModel(&dsouLogCartovia);
-    using wc::grid::ColumnKind;
+    using grid::ColumnKind;
     cxGrid1DBTableView1->addColumn(QStringLiteral("nume_site"), 73, ColumnKind::Text);
     cxGrid1DBTableView1->addColumn(QStringLiteral("id_doc_site"), 86, ColumnKind::Number);
     cxGrid1DBTableView1->addColumn(QStringLiteral("data_log"), 123, ColumnKind::DateTime);
@@ -87,13 +87,13 @@ void TfCartoviaImportCmdC::buildGrid() {
     cxGrid1DBTableView1->addColumn(QStringLiteral("zel_partener"), 167, ColumnKind::Text);
 
     // The focused row and the order log's current row follow each other.
-    connect(&dsouLogCartovia, &wc::db::DataSource::currentRowChanged, cxGrid1DBTableView1,
-            &wc::grid::TableView::setFocusedSourceRow);
-    connect(cxGrid1DBTableView1, &wc::grid::TableView::focusedSourceRowChanged, this,
-            [this](int row) { wc::ui::guarded([this, row] { dsouLogCartovia.setCurrentRow(row); }); });
-    connect(cxGrid1DBTableView1, &wc::grid::TableView::refreshRequested, this, [this] {
-        wc::ui::BusyCursor busy;
-        wc::ui::guarded([this] { ButtonCautaClick(); });
+    connect(&dsouLogCartovia, &db::DataSource::currentRowChanged, cxGrid1DBTableView1,
+            &grid::TableView::setFocusedSourceRow);
+    connect(cxGrid1DBTableView1, &grid::TableView::focusedSourceRowChanged, this,
+            [this](int row) { ui::guarded([this, row] { dsouLogCartovia.setCurrentRow(row); }); });
+    connect(cxGrid1DBTableView1, &grid::TableView::refreshRequested, this, [this] {
+        ui::BusyCursor busy;
+        ui::guarded([this] { ButtonCautaClick(); });
     });
 }
 

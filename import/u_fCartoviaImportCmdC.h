@@ -27,44 +27,39 @@ public:
     // to Memo1.
     void bindToShopClient(TfProc_Cartovia& client);
 
-    wc::grid::GridLevel* cxGrid1Level1;
-    wc::grid::TableView* cxGrid1DBTableView1;
+    grid::GridLevel* cxGrid1Level1;
+    grid::TableView* cxGrid1DBTableView1;
 
-    wc::db::Query dsLogCartovia{QStringLiteral("dsLogCartovia")};
-    wc::db::Field dsLogCartovianume_site{dsLogCartovia, "nume_site", wc::db::FieldKind::ShortText, 100};
-    wc::db::Field dsLogCartoviaid_doc_site{dsLogCartovia, "id_doc_site", wc::db::FieldKind::LargeInt};
-    wc::db::Field dsLogCartoviaerr_la_import{dsLogCartovia, "err_la_import", wc::db::FieldKind::LongText};
-    wc::db::Field dsLogCartoviadata_log{dsLogCartovia, "data_log", wc::db::FieldKind::DateTime};
-    wc::db::Field dsLogCartoviadate_created{dsLogCartovia, "date_created", wc::db::FieldKind::Date};
-    wc::db::Field dsLogCartoviazel_serie_cmd_c{dsLogCartovia, "zel_serie_cmd_c", wc::db::FieldKind::ShortText,
-                                               7};
-    wc::db::Field dsLogCartovianr_doc_site{dsLogCartovia, "nr_doc_site", wc::db::FieldKind::LongText};
-    wc::db::Field dsLogCartoviazel_data_doc{dsLogCartovia, "zel_data_doc", wc::db::FieldKind::Date};
-    wc::db::Field dsLogCartoviazel_tip_doc{dsLogCartovia, "zel_tip_doc", wc::db::FieldKind::ShortText, 7};
-    wc::db::Field dsLogCartoviazel_nr_doc{dsLogCartovia, "zel_nr_doc", wc::db::FieldKind::ShortText, 15};
-    wc::db::Field dsLogCartoviazel_partener{dsLogCartovia, "zel_partener", wc::db::FieldKind::ShortText, 100};
-    wc::db::DataSource dsouLogCartovia{dsLogCartovia};
+    db::Query dsLogCartovia{QStringLiteral("dsLogCartovia")};
+    db::Field dsLogCartovianume_site{dsLogCartovia, "nume_site", db::FieldKind::ShortText, 100};
+    db::Field dsLogCartoviaid_doc_site{dsLogCartovia, "id_doc_site", db::FieldKind::LargeInt};
+    db::Field dsLogCartoviaerr_la_import{dsLogCartovia, "err_la_import", db::FieldKind::LongText};
+    db::Field dsLogCartoviadata_log{dsLogCartovia, "data_log", db::FieldKind::DateTime};
+    db::Field dsLogCartoviadate_created{dsLogCartovia, "date_created", db::FieldKind::Date};
+    db::Field dsLogCartoviazel_serie_cmd_c{dsLogCartovia, "zel_serie_cmd_c", db::FieldKind::ShortText, 7};
+    db::Field dsLogCartovianr_doc_site{dsLogCartovia, "nr_doc_site", db::FieldKind::LongText};
+    db::Field dsLogCartoviazel_data_doc{dsLogCartovia, "zel_data_doc", db::FieldKind::Date};
+    db::Field dsLogCartoviazel_tip_doc{dsLogCartovia, "zel_tip_doc", db::FieldKind::ShortText, 7};
+    db::Field dsLogCartoviazel_nr_doc{dsLogCartovia, "zel_nr_doc", db::FieldKind::ShortText, 15};
+    db::Field dsLogCartoviazel_partener{dsLogCartovia, "zel_partener", db::FieldKind::ShortText, 100};
+    db::DataSource dsouLogCartovia{dsLogCartovia};
 
-    wc::db::Query dsConfigCartovia{QStringLiteral("dsConfigCartovia")};
-    wc::db::Field dsConfigCartovianume_site{dsConfigCartovia, "nume_site", wc::db::FieldKind::ShortText, 100,
-                                            true};
-    wc::db::Field dsConfigCartoviabase_url{dsConfigCartovia, "base_url", wc::db::FieldKind::LongText};
-    wc::db::Field dsConfigCartoviauser_name{dsConfigCartovia, "user_name", wc::db::FieldKind::LongText};
-    wc::db::Field dsConfigCartoviapass{dsConfigCartovia, "pass", wc::db::FieldKind::LongText};
-    wc::db::Field dsConfigCartoviazel_emitent{dsConfigCartovia, "zel_emitent", wc::db::FieldKind::LongText};
-    wc::db::Field dsConfigCartoviazel_serie_cmd_c{dsConfigCartovia, "zel_serie_cmd_c",
-                                                  wc::db::FieldKind::ShortText, 7};
+    db::Query dsConfigCartovia{QStringLiteral("dsConfigCartovia")};
+    db::Field dsConfigCartovianume_site{dsConfigCartovia, "nume_site", db::FieldKind::ShortText, 100, true};
+    db::Field dsConfigCartoviabase_url{dsConfigCartovia, "base_url", db::FieldKind::LongText};
+    db::Field dsConfigCartoviauser_name{dsConfigCartovia, "user_name", db::FieldKind::LongText};
+    db::Field dsConfigCartoviapass{dsConfigCartovia, "pass", db::FieldKind::LongText};
+    db::Field dsConfigCartoviazel_emitent{dsConfigCartovia, "zel_emitent", db::FieldKind::LongText};
+    db::Field dsConfigCartoviazel_serie_cmd_c{dsConfigCartovia, "zel_serie_cmd_c", db::FieldKind::ShortText,
+                                              7};
 
-    wc::db::Query dsLogCartoviaUnu{QStringLiteral("dsLogCartoviaUnu")};
-    wc::db::Field dsLogCartoviaUnunume_site{dsLogCartoviaUnu, "nume_site", wc::db::FieldKind::ShortText, 100,
-                                            true};
-    wc::db::Field dsLogCartoviaUnuid_doc_site{dsLogCartoviaUnu, "id_doc_site", wc::db::FieldKind::LargeInt, 0,
-                                              true};
-    wc::db::Field dsLogCartoviaUnucmd_c_json{dsLogCartoviaUnu, "cmd_c_json", wc::db::FieldKind::LongText};
-    wc::db::Field dsLogCartoviaUnuerr_la_import{dsLogCartoviaUnu, "err_la_import",
-                                                wc::db::FieldKind::LongText};
+    db::Query dsLogCartoviaUnu{QStringLiteral("dsLogCartoviaUnu")};
+    db::Field dsLogCartoviaUnunume_site{dsLogCartoviaUnu, "nume_site", db::FieldKind::ShortText, 100, true};
+    db::Field dsLogCartoviaUnuid_doc_site{dsLogCartoviaUnu, "id_doc_site", db::FieldKind::LargeInt, 0, true};
+    db::Field dsLogCartoviaUnucmd_c_json{dsLogCartoviaUnu, "cmd_c_json", db::FieldKind::LongText};
+    db::Field dsLogCartoviaUnuerr_la_import{dsLogCartoviaUnu, "err_la_import", db::FieldKind::LongText};
 
-    wc::db::StoredProc o_cartovia_doc_cmd_c_ins{QStringLiteral("o_cartovia_doc_cmd_c_ins")};
+    db::StoredProc o_cartovia_doc_cmd_c_ins{QStringLiteral("o_cartovia_doc_cmd_c_ins")};
 
     void ButtonPreiaCmdSiteClick();
     void ButtonCautaClick();

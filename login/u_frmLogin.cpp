@@ -18,8 +18,8 @@ namespace {
 
 // The box shows the field; what the operator types goes into the table at once. A key the
 // table refuses is undone, because the link tells the box to show the field again.
-void bindBox(QLineEdit* box, wc::mem::FieldLink& link) {
-    QObject::connect(&link, &wc::mem::FieldLink::textChanged, box, &QLineEdit::setText);
+void bindBox(QLineEdit* box, mem::FieldLink& link) {
+    QObject::connect(&link, &mem::FieldLink::textChanged, box, &QLineEdit::setText);
     QObject::connect(box, &QLineEdit::textEdited, &link,
                      [&link](const QString& text) { link.writeText(text); });
 }
@@ -37,9 +37,9 @@ QString writableRememberedLoginFile() {
 
 } // namespace
 
-TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent, wc::ui::kOwnedWindowFlags) {
+TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent, ui::kOwnedWindowFlags) {
     setupUi(this);
-    wc::ui::paintButtonFace(*this);
+    ui::paintButtonFace(*this);
     // Captions grow to their text from their design size, so a wider substitute font does not
     // clip them.
     for (QLabel* caption : {Label1, Label2, Label3})
@@ -49,7 +49,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent, wc::ui::kOwnedWindowFlag
     bindBox(Edit1, LinkControlToField1);
     bindBox(Edit2, LinkControlToField2);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { wc::ui::guarded([this] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { ui::guarded([this] { Button1Click(); }); });
 }
 
 void TfrmLogin::bindToDataModule(TdmCon& dm) {
@@ -62,7 +62,7 @@ void TfrmLogin::showEvent(QShowEvent* event) {
     // A window restored by the window system is not a new showing.
     if (event->spontaneous())
         return;
-    wc::ui::guarded([this] { FormShow(); });
+    ui::guarded([this] { FormShow(); });
     Edit3->setFocus();
 }
 
@@ -93,7 +93,7 @@ void TfrmLogin::Button1Click() {
     const QString password = Edit3->text();
 
     dm_->glNumeFirma = company;
-    dm_->conZelMob.setSslMode(wc::db::SslMode::Require);
+    dm_->conZelMob.setSslMode(db::SslMode::Require);
     dsZelMobil.paramByName(QStringLiteral("pNumeFirma")).setAsString(company);
     dsZelMobil.open();
     try {
@@ -119,7 +119,7 @@ void TfrmLogin::signIn(const QString& user, const QString& password) {
     if (dm.dsEmitent.isEmpty())
         throw wc::Failure(QStringLiteral("User, Password eronate"));
 
-    const QString application = wc::ui::applicationTitle();
+    const QString application = ui::applicationTitle();
     dm.dsAplicatieMob.close();
     dm.dsAplicatieMob.paramByName(QStringLiteral("pAplicatieMob")).setAsString(application);
     dm.dsAplicatieMob.open();
@@ -153,11 +153,11 @@ void TfrmLogin::signIn(const QString& user, const QString& password) {
 
 // Points the ERP connection at the company's database; only values that differ close it.
 void TfrmLogin::routeErpConnection() {
-    wc::db::Connection& conZel = dm_->conZel;
+    db::Connection& conZel = dm_->conZel;
     conZel.setServer(dsZelMobilip.asString());
     conZel.setPort(dsZelMobilport.asInteger());
     conZel.setDatabase(dsZelMobildb_name.asString());
-    conZel.setSslMode(wc::db::SslMode::Prefer);
+    conZel.setSslMode(db::SslMode::Prefer);
 }
 
 void TfrmLogin::closeSignInQueries() {

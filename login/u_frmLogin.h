@@ -24,22 +24,22 @@ public:
     void bindToDataModule(TdmCon& dm);
 
     // No storage-format component: the memory table reads and writes its JSON storage itself.
-    wc::mem::MemTable dsLogin{QStringLiteral("dsLogin"),
-                              {{QStringLiteral("company"), 200}, {QStringLiteral("username"), 200}}};
+    mem::MemTable dsLogin{QStringLiteral("dsLogin"),
+                          {{QStringLiteral("company"), 200}, {QStringLiteral("username"), 200}}};
     const int dsLogincompany = dsLogin.fieldIndex(QStringLiteral("company"));
     const int dsLoginusername = dsLogin.fieldIndex(QStringLiteral("username"));
-    wc::db::Query dsZelMobil{QStringLiteral("dsZelMobil")};
+    db::Query dsZelMobil{QStringLiteral("dsZelMobil")};
     // The links join each box straight to the table, so there is no separate binding source
     // or bindings list.
-    wc::mem::FieldLink LinkControlToField1{dsLogin, QStringLiteral("company")};
-    wc::mem::FieldLink LinkControlToField2{dsLogin, QStringLiteral("username")};
-    wc::db::Field dsZelMobilnume_firma{dsZelMobil, "nume_firma", wc::db::FieldKind::ShortText, 200};
-    wc::db::Field dsZelMobilip{dsZelMobil, "ip", wc::db::FieldKind::LongText};
-    wc::db::Field dsZelMobilport{dsZelMobil, "port", wc::db::FieldKind::Integer};
-    wc::db::Field dsZelMobildb_name{dsZelMobil, "db_name", wc::db::FieldKind::LongText};
-    wc::db::Field dsZelMobilactiv{dsZelMobil, "activ", wc::db::FieldKind::Boolean};
-    wc::db::Field dsZelMobilm_site{dsZelMobil, "m_site", wc::db::FieldKind::Boolean};
-    wc::db::Field dsZelMobilpw_hash_type{dsZelMobil, "pw_hash_type", wc::db::FieldKind::ShortText, 23};
+    mem::FieldLink LinkControlToField1{dsLogin, QStringLiteral("company")};
+    mem::FieldLink LinkControlToField2{dsLogin, QStringLiteral("username")};
+    db::Field dsZelMobilnume_firma{dsZelMobil, "nume_firma", db::FieldKind::ShortText, 200};
+    db::Field dsZelMobilip{dsZelMobil, "ip", db::FieldKind::LongText};
+    db::Field dsZelMobilport{dsZelMobil, "port", db::FieldKind::Integer};
+    db::Field dsZelMobildb_name{dsZelMobil, "db_name", db::FieldKind::LongText};
+    db::Field dsZelMobilactiv{dsZelMobil, "activ", db::FieldKind::Boolean};
+    db::Field dsZelMobilm_site{dsZelMobil, "m_site", db::FieldKind::Boolean};
+    db::Field dsZelMobilpw_hash_type{dsZelMobil, "pw_hash_type", db::FieldKind::ShortText, 23};
 
     // Login: remembers the typed names, then signs in; a refusal is raised as a failure.
     void Button1Click();

@@ -18,11 +18,11 @@ QByteArray basicAuthorization(const QString& user, const QString& password) {
 
 } // namespace
 
-TfProc_Cartovia::TfProc_Cartovia(QWidget* parent, wc::http::Limits limits, int offsetLimit)
+TfProc_Cartovia::TfProc_Cartovia(QWidget* parent, http::Limits limits, int offsetLimit)
     : QWidget(parent, Qt::Window), RESTClient1(limits), offsetLimit_(offsetLimit) {
     o_cartovia_log_ins.setSql(QStringLiteral("SELECT * FROM o_cartovia_log_ins(:pnumesite, :pjson)"));
-    o_cartovia_log_ins.declareParam(QStringLiteral("pnumesite"), wc::db::ParamType::Text);
-    o_cartovia_log_ins.declareParam(QStringLiteral("pjson"), wc::db::ParamType::Text);
+    o_cartovia_log_ins.declareParam(QStringLiteral("pnumesite"), db::ParamType::Text);
+    o_cartovia_log_ins.declareParam(QStringLiteral("pjson"), db::ParamType::Text);
 }
 
 void TfProc_Cartovia::bindToDataModule(TdmCon& dm) {
@@ -74,7 +74,7 @@ void TfProc_Cartovia::buildRequest(const QByteArray& authorization, int offset) 
 void TfProc_Cartovia::receivePage(const QString& pNumeSite) {
     try {
         RESTResponse1 = RESTClient1.get(RESTRequest1);
-    } catch (const wc::http::HttpError& error) {
+    } catch (const http::HttpError& error) {
         // A response cut off at a limit says which shop sent it; other failures keep their texts.
         if (!error.isResponseLimit())
             throw;

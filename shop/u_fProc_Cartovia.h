@@ -21,7 +21,7 @@ public:
     static constexpr int kOffsetLimit = 1'000'000;
 
     // Tests lower the limits of an exchange and the offset limit; the program keeps the defaults.
-    explicit TfProc_Cartovia(QWidget* parent = nullptr, wc::http::Limits limits = {},
+    explicit TfProc_Cartovia(QWidget* parent = nullptr, http::Limits limits = {},
                              int offsetLimit = kOffsetLimit);
     void bindToDataModule(TdmCon& dm);
 
@@ -33,10 +33,10 @@ public:
                                  const QString& pPassword);
 
     // One client for the whole run: its cookie store serves every call and every shop.
-    wc::http::Client RESTClient1;
-    wc::http::Request RESTRequest1;
-    wc::http::Response RESTResponse1;
-    wc::db::StoredProc o_cartovia_log_ins{QStringLiteral("o_cartovia_log_ins")};
+    http::Client RESTClient1;
+    http::Request RESTRequest1;
+    http::Response RESTResponse1;
+    db::StoredProc o_cartovia_log_ins{QStringLiteral("o_cartovia_log_ins")};
 
 signals:
     // A progress line, with the moment it was written; the import window shows it at once.
