@@ -134,12 +134,8 @@ void Query::replaceShape(const PGresult* described) {
         emit rowsReplaced();
         throw;
     }
-    rows_ = RowStore();
-    posted_.clear();
-    pending_.clear();
     tableKey_.reset();
-    current_ = -1;
-    releaseFreedMemory();
+    clearRows();
 }
 
 // Rows read up to a failure are not the statement's result: the query ends closed.
@@ -156,12 +152,16 @@ void Query::abandonRows() {
 void Query::dropRows() {
     state_ = State::Inactive;
     result_.reset();
+    clearRows();
+    eof_ = true;
+}
+
+void Query::clearRows() {
     rows_ = RowStore();
-    releaseFreedMemory();
     posted_.clear();
     pending_.clear();
     current_ = -1;
-    eof_ = true;
+    releaseFreedMemory();
 }
 
 void Query::releaseFreedMemory() {
