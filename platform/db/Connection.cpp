@@ -233,14 +233,15 @@ Connection::Hold::~Hold() {
 }
 
 bool Connection::awaitResult(PGconn* conn) const {
-    QElapsedTimer quiet;
-    quiet.start();
+    QElapsedTimer quiet; // from the first wait: rows read one at a time mostly wait for none
     const qint64 limitMs = qint64(replyTimeout_) * 1000;
     for (;;) {
         // What is left of a long statement goes out while the server may already answer.
         const int unsent = PQflush(conn);
         if (unsent < 0 || (unsent == 0 && !PQisBusy(conn)))
             return true; // a failure is the result's to tell
+        if (!quiet.isValid())
+            quiet.start();
         const auto what = unsent ? net::WaitFor::ReadOrWrite : net::WaitFor::Read;
         if (!waitWithIdle(PQsocket(conn), what, quiet, limitMs))
             return false;

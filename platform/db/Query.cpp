@@ -104,7 +104,7 @@ void Query::fetch() {
         connection().stream(
             parsed_.text, params_.wire(), name_,
             [&](const PGresult* described) {
-                replaceShape(described);
+                rows = replaceShape(described);
                 replacing = true;
             },
             [&rows](const PGresult* result, int row) { rows.append(result, row); });
@@ -120,8 +120,9 @@ void Query::fetch() {
     emit rowsReplaced();
 }
 
-// The old rows go before the new ones come, so that a re-read never holds the log twice.
-void Query::replaceShape(const PGresult* described) {
+// The old rows go before the new ones come, so that a re-read never holds the log twice; the
+// new rows are written over the room the old ones took, which costs no fresh memory.
+RowStore Query::replaceShape(const PGresult* described) {
     SharedResult shape(PQcopyResult(described, PG_COPYRES_ATTRS), PgResultClearer());
     if (!shape)
         throw std::bad_alloc();
@@ -135,7 +136,10 @@ void Query::replaceShape(const PGresult* described) {
         throw;
     }
     tableKey_.reset();
+    RowStore room = std::exchange(rows_, RowStore());
+    room.clear();
     clearRows();
+    return room;
 }
 
 // Rows read up to a failure are not the statement's result: the query ends closed.

@@ -3,107 +3,86 @@
 #include "core/Failure.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace wc::db {
 namespace {
 constexpr char kNull = '\xff'; // never part of UTF-8 text
 constexpr size_t kMaxBytes = std::numeric_limits<quint32>::max();
+
+// Room for `size` bytes, taken in steps that grow with the block.
+void grow(GrowingBlock& block, size_t size) {
+    if (size > block.capacity())
+        block.reserve(std::max(size, block.capacity() + block.capacity() / 2 + 4096));
+}
 } // namespace
 
-RowStore::~RowStore() {
-    release();
-}
-
 RowStore::RowStore(RowStore&& other) noexcept
-    : bytes_(std::exchange(other.bytes_, nullptr)), size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)), rowStart_(std::move(other.rowStart_)) {}
+    : bytes_(std::move(other.bytes_)), size_(std::exchange(other.size_, 0)),
+      rowStart_(std::move(other.rowStart_)), rows_(std::exchange(other.rows_, 0)), columns_(other.columns_) {}
 
 RowStore& RowStore::operator=(RowStore&& other) noexcept {
-    if (this != &other) {
-        release();
-        bytes_ = std::exchange(other.bytes_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-        capacity_ = std::exchange(other.capacity_, 0);
-        rowStart_ = std::move(other.rowStart_);
-    }
+    bytes_ = std::move(other.bytes_);
+    size_ = std::exchange(other.size_, 0);
+    rowStart_ = std::move(other.rowStart_);
+    rows_ = std::exchange(other.rows_, 0);
+    columns_ = other.columns_;
     return *this;
 }
 
-#ifdef __linux__
-// The block is mapped pages of its own: growing remaps them without copying, pages not yet
-// written take no memory, and freeing gives them all back at once. (Through malloc, a block
-// below the allocator's mapping threshold would be copied at each growth and leave holes.)
-void RowStore::reserve(size_t size) {
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    size = std::max(page, (size + page - 1) / page * page);
-    void* grown = bytes_ ? mremap(bytes_, capacity_, size, MREMAP_MAYMOVE)
-                         : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (grown == MAP_FAILED)
-        throw std::bad_alloc();
-    bytes_ = static_cast<char*>(grown);
-    capacity_ = size;
-}
-
-void RowStore::release() noexcept {
-    if (bytes_)
-        munmap(bytes_, capacity_);
-}
-#else
-void RowStore::reserve(size_t size) {
-    void* grown = std::realloc(bytes_, size ? size : 1);
-    if (!grown)
-        throw std::bad_alloc();
-    bytes_ = static_cast<char*>(grown);
-    capacity_ = size;
-}
-
-void RowStore::release() noexcept {
-    std::free(bytes_);
-}
-#endif
-
 void RowStore::append(const PGresult* result, int row) {
-    const int columns = PQnfields(result);
+    columns_ = PQnfields(result);
+    cells_.resize(size_t(columns_));
     size_t size = 0;
-    for (int c = 0; c < columns; ++c)
-        size += PQgetisnull(result, row, c) ? 1 : size_t(PQgetlength(result, row, c)) + 1;
+    for (int c = 0; c < columns_; ++c) {
+        Cell& cell = cells_[size_t(c)];
+        cell.value = PQgetisnull(result, row, c) ? nullptr : PQgetvalue(result, row, c);
+        cell.length = cell.value ? size_t(PQgetlength(result, row, c)) : 0;
+        size += cell.value ? cell.length + 1 : 1;
+    }
     if (size_ + size > kMaxBytes)
         throw Failure(QStringLiteral("The result is too large to be held: over %1 bytes").arg(kMaxBytes));
-    if (size_ + size > capacity_)
-        reserve(std::min(kMaxBytes, std::max(size_ + size, capacity_ + capacity_ / 2 + 4096)));
-    rowStart_.push_back(quint32(size_));
-    char* out = bytes_ + size_;
-    for (int c = 0; c < columns; ++c) {
-        if (PQgetisnull(result, row, c)) {
+    grow(bytes_, size_ + size);
+    grow(rowStart_, size_t(rows_ + 1) * sizeof(quint32));
+    rowStart()[rows_++] = quint32(size_);
+    char* out = bytes_.data() + size_;
+    for (const Cell& cell : cells_) {
+        if (!cell.value) {
             *out++ = kNull;
             continue;
         }
-        const int length = PQgetlength(result, row, c);
-        std::memcpy(out, PQgetvalue(result, row, c), size_t(length));
-        out += length;
+        std::memcpy(out, cell.value, cell.length);
+        out += cell.length;
         *out++ = '\0';
     }
     size_ += size;
 }
 
 void RowStore::shrink() {
-    if (bytes_ && capacity_ > size_)
-        reserve(size_);
-    rowStart_.shrink_to_fit();
+    bytes_.shrinkTo(size_);
+    rowStart_.shrinkTo(size_t(rows_) * sizeof(quint32));
 }
 
+// A cell is found by stepping over the cells before it, or, in the second half of the row, over
+// those after it from the row's end: no value holds a zero byte or the NULL mark, so the end of
+// the cell before is the first of them met going back.
 const char* RowStore::value(int row, int column) const {
-    const char* p = bytes_ + rowStart_[size_t(row)];
-    for (int c = 0; c < column; ++c)
-        p += *p == kNull ? 1 : std::strlen(p) + 1;
+    const char* begin = bytes_.data() + rowStart()[row];
+    const char* p = begin;
+    if (column * 2 < columns_) {
+        for (int c = 0; c < column; ++c)
+            p += *p == kNull ? 1 : std::strlen(p) + 1;
+    } else {
+        p = row + 1 < rows_ ? bytes_.data() + rowStart()[row + 1] : bytes_.data() + size_;
+        for (int c = columns_; c > column; --c) {
+            --p; // the cell's last byte: the NULL mark or the text's end
+            if (*p != kNull)
+                while (p > begin && p[-1] != '\0' && p[-1] != kNull)
+                    --p;
+        }
+    }
     return *p == kNull ? nullptr : p;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 // The rows of a query result held compactly; internal to the data-access layer.
+#include "core/LargeMemory.h"
+
 #include <libpq-fe.h>
 
 #include <QtGlobal>
@@ -14,7 +16,6 @@ namespace wc::db {
 class RowStore {
 public:
     RowStore() = default;
-    ~RowStore();
     RowStore(RowStore&& other) noexcept;
     RowStore& operator=(RowStore&& other) noexcept;
 
@@ -22,22 +23,32 @@ public:
     void append(const PGresult* result, int row);
     // Gives back the room kept for further rows.
     void shrink();
+    // Drops every row but keeps their room for the rows added next: memory in use already
+    // takes no page faults to write again.
+    void clear() {
+        size_ = 0;
+        rows_ = 0;
+    }
 
-    int rows() const { return int(rowStart_.size()); }
+    int rows() const { return rows_; }
     // The cell's text, or nullptr for NULL.
     const char* value(int row, int column) const;
     // Bytes held, for the benchmarks' and tests' accounting.
-    size_t bytesHeld() const { return size_ + rowStart_.capacity() * sizeof(quint32); }
+    size_t bytesHeld() const { return size_ + size_t(rows_) * sizeof(quint32); }
 
 private:
-    // Makes the block `size` bytes long, keeping what it holds.
-    void reserve(size_t size);
-    void release() noexcept;
+    quint32* rowStart() const { return reinterpret_cast<quint32*>(rowStart_.data()); }
 
-    char* bytes_ = nullptr;
+    GrowingBlock bytes_;
     size_t size_ = 0;
-    size_t capacity_ = 0;
-    std::vector<quint32> rowStart_;
+    GrowingBlock rowStart_; // where each row begins in bytes_
+    int rows_ = 0;
+    int columns_ = 0;
+    struct Cell {
+        const char* value; // nullptr for NULL
+        size_t length;
+    };
+    std::vector<Cell> cells_; // the row being added
 };
 
 } // namespace wc::db

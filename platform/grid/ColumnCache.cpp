@@ -1,7 +1,6 @@
 #include "grid/ColumnCache.h"
 
 #include "core/Utf8Columns.h"
-#include "grid/Ranking.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
@@ -44,7 +43,7 @@ void ColumnCache::reset(const QAbstractItemModel* source, int rows) {
     source_ = source;
     rows_ = rows;
     for (auto& r : ranks_)
-        std::vector<int>().swap(r);
+        Ranks().swap(r);
 }
 
 void ColumnCache::readTexts(int sourceColumn, ColumnKind kind,
@@ -71,15 +70,15 @@ void ColumnCache::readTexts(int sourceColumn, ColumnKind kind,
     }
 }
 
-const std::vector<int>& ColumnCache::ranks(int column, int sourceColumn, ColumnKind kind) {
-    std::vector<int>& r = ranks_.at(size_t(column));
+const Ranks& ColumnCache::ranks(int column, int sourceColumn, ColumnKind kind) {
+    Ranks& r = ranks_.at(size_t(column));
     if (r.empty() && rows_ > 0)
         r = isTextKind(kind) ? textRanksOf(sourceColumn, kind) : keyRanksOf(sourceColumn, kind);
     return r;
 }
 
-std::vector<int> ColumnCache::textRanksOf(int sourceColumn, ColumnKind kind) const {
-    std::vector<QByteArrayView> texts;
+Ranks ColumnCache::textRanksOf(int sourceColumn, ColumnKind kind) const {
+    LargeVector<QByteArrayView> texts;
     texts.reserve(size_t(rows_));
     std::vector<QByteArray> made; // the texts of a source that does not hand UTF-8 over
     const Utf8Columns* utf8 = utf8Source(source_, kind);
@@ -96,8 +95,8 @@ std::vector<int> ColumnCache::textRanksOf(int sourceColumn, ColumnKind kind) con
     return textRanks(texts, collator_);
 }
 
-std::vector<int> ColumnCache::keyRanksOf(int sourceColumn, ColumnKind kind) const {
-    std::vector<qint64> keys(size_t(rows_), kNullKey);
+Ranks ColumnCache::keyRanksOf(int sourceColumn, ColumnKind kind) const {
+    LargeVector<qint64> keys(size_t(rows_), kNullKey);
     for (int r = 0; sourceColumn >= 0 && r < rows_; ++r)
         keys[size_t(r)] = typedKey(source_->data(source_->index(r, sourceColumn)), kind);
     return keyRanks(keys);

@@ -2,6 +2,7 @@
 
 #include "grid/ColumnKind.h"
 #include "grid/FoldedText.h"
+#include "grid/Ranking.h"
 
 #include <QCollator>
 #include <functional>
@@ -24,22 +25,22 @@ public:
     void reset(const QAbstractItemModel* source, int rows);
     void addColumn() { ranks_.emplace_back(); }
     // The column's values have changed: its ranks go.
-    void forget(int column) { std::vector<int>().swap(ranks_.at(size_t(column))); }
+    void forget(int column) { Ranks().swap(ranks_.at(size_t(column))); }
 
     // Calls `cell` for every source row in order with its shown text, folded as far as read.
     // `sourceColumn` -1 reads empty texts.
     void readTexts(int sourceColumn, ColumnKind kind,
                    const std::function<void(int, FoldedText&)>& cell) const;
     // The ranks of the grid's `column` by source row.
-    const std::vector<int>& ranks(int column, int sourceColumn, ColumnKind kind);
+    const Ranks& ranks(int column, int sourceColumn, ColumnKind kind);
 
 private:
-    std::vector<int> textRanksOf(int sourceColumn, ColumnKind kind) const;
-    std::vector<int> keyRanksOf(int sourceColumn, ColumnKind kind) const;
+    Ranks textRanksOf(int sourceColumn, ColumnKind kind) const;
+    Ranks keyRanksOf(int sourceColumn, ColumnKind kind) const;
 
     const QAbstractItemModel* source_ = nullptr;
     int rows_ = 0;
-    std::vector<std::vector<int>> ranks_; // empty until used
+    std::vector<Ranks> ranks_; // empty until used
     QCollator collator_;
 };
 

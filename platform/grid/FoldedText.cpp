@@ -1,6 +1,13 @@
 #include "grid/FoldedText.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace wc::grid {
+namespace {
+// ASCII is folded this far ahead of what is read: a few units more cost less than a call each.
+constexpr qsizetype kAsciiStep = 8;
+} // namespace
 
 void FoldedText::reset(QByteArrayView utf8) {
     units_.clear();
@@ -18,15 +25,16 @@ void FoldedText::reset(QStringView text) {
 }
 
 QStringView FoldedText::whole() {
-    while (foldUpTo(units_.size()))
-        ;
+    foldUpTo(std::numeric_limits<qsizetype>::max() - 1);
     return QStringView(units_.constData(), units_.size());
 }
 
 bool FoldedText::foldUpTo(qsizetype i) {
     while (units_.size() <= i) {
         if (in_ < end_) {
-            if (!foldNextUtf8()) {
+            if (*in_ < 0x80) {
+                foldAscii(std::max(i + 1 - units_.size(), kAsciiStep));
+            } else if (!foldNextUtf8()) {
                 // The rest is read as everywhere else, with what is not UTF-8 replaced; what came
                 // before was valid, so the whole reads as QString::fromUtf8 would read it.
                 fallback_ = QString::fromUtf8(reinterpret_cast<const char*>(in_), qsizetype(end_ - in_));
@@ -42,6 +50,19 @@ bool FoldedText::foldUpTo(qsizetype i) {
     return true;
 }
 
+// Most texts are mostly ASCII: a run of it is folded without decoding, at most `count` units.
+void FoldedText::foldAscii(qsizetype count) {
+    const uchar* stop = in_ + std::min(count, qsizetype(end_ - in_));
+    const uchar* run = in_;
+    while (run < stop && *run < 0x80)
+        ++run;
+    const qsizetype at = units_.size();
+    units_.resize(at + qsizetype(run - in_));
+    char16_t* out = units_.data() + at;
+    for (; in_ < run; ++in_)
+        *out++ = *in_ >= 'A' && *in_ <= 'Z' ? char16_t(*in_ + 0x20) : char16_t(*in_);
+}
+
 void FoldedText::push(char32_t code) {
     const char32_t folded = QChar::toCaseFolded(code);
     if (QChar::requiresSurrogates(folded)) {
@@ -54,11 +75,6 @@ void FoldedText::push(char32_t code) {
 
 bool FoldedText::foldNextUtf8() {
     const uchar lead = *in_;
-    if (lead < 0x80) {
-        units_.append(lead >= 'A' && lead <= 'Z' ? char16_t(lead + 0x20) : char16_t(lead));
-        ++in_;
-        return true;
-    }
     const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
     char32_t code = lead & (0x3F >> extra);
     bool valid = lead >= 0xC2 && lead <= 0xF4 && end_ - in_ > extra;

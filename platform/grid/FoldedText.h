@@ -27,6 +27,7 @@ public:
 
 private:
     bool foldUpTo(qsizetype i);
+    void foldAscii(qsizetype count);
     bool foldNextUtf8();
     void foldNextUtf16();
     void push(char32_t code);

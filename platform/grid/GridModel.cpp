@@ -146,7 +146,7 @@ void GridModel::bindColumns() {
     }
 }
 
-const std::vector<int>& GridModel::ranks(int column) {
+const Ranks& GridModel::ranks(int column) {
     return cache_.ranks(column, sourceColumns_[size_t(column)], columns_[size_t(column)].kind);
 }
 
@@ -224,7 +224,7 @@ void GridModel::filterRows() {
 void GridModel::sortRows() {
     // Group columns first (their groups in ascending order, or in the sort order when the group
     // column is the sorted one), then the sorted column; ties keep the source's order.
-    std::vector<std::pair<const std::vector<int>*, bool>> keys; // ranks, descending
+    std::vector<std::pair<const Ranks*, bool>> keys; // ranks, descending
     for (int column : groupColumns_)
         keys.emplace_back(&ranks(column), column == sortColumn_ && sortOrder_ == Qt::DescendingOrder);
     if (sortColumn_ >= 0)
@@ -232,10 +232,10 @@ void GridModel::sortRows() {
     if (keys.empty() || order_.empty())
         return;
     // Ranks are dense, so each key is one stable counting sort, the least significant first.
-    std::vector<int> sorted(order_.size());
+    LargeVector<int> sorted(order_.size());
     std::vector<int> next;
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        const std::vector<int>& r = *key->first;
+        const Ranks& r = *key->first;
         const int top = *std::max_element(r.begin(), r.end());
         const auto slot = [&r, top, descending = key->second](int row) {
             return size_t(descending ? top - r[size_t(row)] : r[size_t(row)]);

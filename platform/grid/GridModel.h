@@ -90,7 +90,7 @@ private:
     bool passesFilters(int sourceRow) const;
     void takeNewRows();
     void bindColumns();
-    const std::vector<int>& ranks(int column);
+    const Ranks& ranks(int column);
     void rebuild();
     void filterRows();
     void sortRows();
@@ -109,8 +109,8 @@ private:
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QList<int> groupColumns_;
-    std::vector<int> order_;            // source rows shown, in display order
-    std::vector<int> positionOfSource_; // -1 for rows the filter hides
+    LargeVector<int> order_;            // source rows shown, in display order
+    LargeVector<int> positionOfSource_; // -1 for rows the filter hides
     std::unique_ptr<GroupNode> root_;
 };
 

@@ -21,7 +21,7 @@ quint64 unitsKey(QStringView text, qsizetype at) {
 }
 
 using KeyedText = std::pair<quint64, int>; // units as a number, the text's index
-using KeyedTexts = std::vector<KeyedText>::iterator;
+using KeyedTexts = LargeVector<KeyedText>::iterator;
 
 // Where texts that are alike up to `at` start to differ (CMD-1, CMD-2, ... after "CMD-").
 template <typename TextOf>
@@ -62,7 +62,7 @@ template <typename TextOf> void sortTexts(KeyedTexts first, KeyedTexts last, Tex
 
 // Whether nearly every row holds a text of its own, judged on rows spread over the column:
 // finding the distinct texts by hashing costs most then, and sorting all rows costs little more.
-bool nearlyAllDistinct(const std::vector<QByteArrayView>& texts) {
+bool nearlyAllDistinct(const LargeVector<QByteArrayView>& texts) {
     constexpr size_t kSample = 4096;
     QSet<QByteArrayView> seen;
     const size_t step = std::max<size_t>(1, texts.size() / kSample);
@@ -72,9 +72,30 @@ bool nearlyAllDistinct(const std::vector<QByteArrayView>& texts) {
     return size_t(seen.size()) * 100 >= sampled * 99;
 }
 
+// Whether `a` comes before `b` in every collation, told without collating: where they first
+// differ, a digit stands against a greater digit, or `a` has ended and `b` goes on with a digit.
+// The units before are the same, and digits sort from 0 to 9 in every language and join no
+// other character into one, so the first difference in the collation's terms is that one.
+// Order numbers of shops mostly differ so.
+bool orderedByDigit(QStringView a, QStringView b) {
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (differ.second == b.end())
+        return false;
+    return differ.first == a.end()
+               ? isDigit(*differ.second)
+               : isDigit(*differ.first) && isDigit(*differ.second) && *differ.first < *differ.second;
+}
+
 // The distinct texts case-folded, one after another in one block, held while ranking only.
 class FoldedBlock {
 public:
+    // Room for texts of `utf8Bytes` in all: folding makes no more UTF-16 units than there are
+    // UTF-8 bytes, and room never written takes no memory.
+    void reserve(size_t texts, size_t utf8Bytes) {
+        text_.reserve(utf8Bytes);
+        start_.reserve(texts + 1);
+    }
     void add(QByteArrayView utf8) {
         folding_.reset(utf8);
         const QStringView folded = folding_.whole();
@@ -91,22 +112,22 @@ public:
 
 private:
     FoldedText folding_;
-    std::vector<char16_t> text_;
-    std::vector<quint32> start_{0};
+    LargeVector<char16_t> text_;
+    LargeVector<quint32> start_{0};
 };
 
 // Ids of equal folded texts grouped and the groups in the collation's order: the group of each
 // id, numbered in that order.
-std::vector<int> collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
+Ranks collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
     const auto textOf = [&texts](int id) { return texts.at(id); };
-    std::vector<KeyedText> order(size_t(texts.count()), {0, 0});
+    LargeVector<KeyedText> order(size_t(texts.count()), {0, 0});
     for (int id = 0; id < texts.count(); ++id)
         order[size_t(id)].second = id;
     if (!order.empty())
         sortTexts(order.begin(), order.end(), textOf, 0);
     // One id for each group of equal texts, in the order of their units.
     std::vector<int> heads;
-    std::vector<int> groupOf(order.size());
+    Ranks groupOf(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         if (i == 0 || textOf(order[i].second) != textOf(heads.back()))
             heads.push_back(order[i].second);
@@ -114,7 +135,8 @@ std::vector<int> collatedGroups(const FoldedBlock& texts, const QCollator& colla
     }
     bool collated = true;
     for (size_t g = 1; g < heads.size() && collated; ++g)
-        collated = collator.compare(textOf(heads[g - 1]), textOf(heads[g])) <= 0;
+        collated = orderedByDigit(textOf(heads[g - 1]), textOf(heads[g])) ||
+                   collator.compare(textOf(heads[g - 1]), textOf(heads[g])) <= 0;
     if (collated)
         return groupOf;
     // Sort keys compare as bytes: each text is collated once instead of at every comparison.
@@ -134,15 +156,19 @@ std::vector<int> collatedGroups(const FoldedBlock& texts, const QCollator& colla
 
 } // namespace
 
-std::vector<int> textRanks(const std::vector<QByteArrayView>& texts, const QCollator& collator) {
+Ranks textRanks(const LargeVector<QByteArrayView>& texts, const QCollator& collator) {
     FoldedBlock folded;
     if (nearlyAllDistinct(texts)) {
+        size_t bytes = 0;
+        for (const QByteArrayView text : texts)
+            bytes += size_t(text.size());
+        folded.reserve(texts.size(), bytes);
         for (const QByteArrayView text : texts)
             folded.add(text);
         return collatedGroups(folded, collator);
     }
     // Few distinct texts: only they are folded and sorted.
-    std::vector<int> rankOf(texts.size());
+    Ranks rankOf(texts.size());
     QHash<QByteArrayView, int> ids;
     for (size_t r = 0; r < texts.size(); ++r) {
         auto it = ids.constFind(texts[r]);
@@ -152,18 +178,18 @@ std::vector<int> textRanks(const std::vector<QByteArrayView>& texts, const QColl
         }
         rankOf[r] = it.value();
     }
-    const std::vector<int> groupOf = collatedGroups(folded, collator);
+    const Ranks groupOf = collatedGroups(folded, collator);
     for (int& id : rankOf)
         id = groupOf[size_t(id)];
     return rankOf;
 }
 
-std::vector<int> keyRanks(const std::vector<qint64>& keys) {
-    std::vector<std::pair<qint64, int>> order(keys.size());
+Ranks keyRanks(const LargeVector<qint64>& keys) {
+    LargeVector<std::pair<qint64, int>> order(keys.size());
     for (size_t r = 0; r < keys.size(); ++r)
         order[r] = {keys[r], int(r)};
     std::sort(order.begin(), order.end());
-    std::vector<int> ranks(keys.size());
+    Ranks ranks(keys.size());
     int rank = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         if (i > 0 && order[i - 1].first != order[i].first)

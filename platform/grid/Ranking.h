@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/LargeMemory.h"
+
 #include <QByteArrayView>
 #include <QtGlobal>
-#include <vector>
 
 class QCollator;
 
 namespace wc::grid {
+
+using Ranks = LargeVector<int>;
 
 // Dense sort ranks of a column's values, by row: equal values share a rank, and a smaller rank
 // comes first.
@@ -15,9 +18,9 @@ namespace wc::grid {
 // regard to case: texts that fold alike are equal. Collating costs far more than comparing
 // numbers, so texts are ordered by their units first and collated only to confirm that order,
 // which holds for most texts of most languages; where it fails they are collated in full.
-std::vector<int> textRanks(const std::vector<QByteArrayView>& texts, const QCollator& collator);
+Ranks textRanks(const LargeVector<QByteArrayView>& texts, const QCollator& collator);
 
 // Typed keys (numbers, days, instants) by value.
-std::vector<int> keyRanks(const std::vector<qint64>& keys);
+Ranks keyRanks(const LargeVector<qint64>& keys);
 
 } // namespace wc::grid

@@ -45,6 +45,39 @@ TEST(RowStore, holdsEveryValueOnceAndTellsNullFromEmpty) {
     EXPECT_EQ(rows.bytesHeld(), valueBytes + size_t(rows.rows()) * (3 + sizeof(quint32)));
 }
 
+// Cells past the middle of a row are found from the row's end: NULLs, empty texts and
+// multi-byte texts on either side of them, in the last row and in those before it.
+TEST(RowStore, findsEveryCellOfAWideRowFromEitherEnd) {
+    TestDatabase database{plainServer()};
+    db::Connection connection;
+    pointAt(connection, database);
+    db::PgResultHandle result;
+    {
+        db::Connection::Hold hold(connection);
+        result = connection.execute(
+            "select * from (values ('a', null, '', 'ăî', null, '', 'x', null), "
+            "(null, '', 'ș', null, '', 'țz', null, ''), ('', '', '', '', '', '', '', 'end'), "
+            "(null, null, null, null, null, null, null, null)) v");
+    }
+    db::RowStore rows;
+    for (int round = 0; round < 2; ++round) { // the second over the room of the first
+        rows.clear();
+        for (int r = 0; r < PQntuples(result.get()); ++r)
+            rows.append(result.get(), r);
+        ASSERT_EQ(rows.rows(), 4);
+        for (int r = 0; r < rows.rows(); ++r)
+            for (int c = 0; c < PQnfields(result.get()); ++c) {
+                const char* held = rows.value(r, c);
+                if (PQgetisnull(result.get(), r, c)) {
+                    EXPECT_EQ(held, nullptr) << r << ',' << c;
+                } else {
+                    ASSERT_NE(held, nullptr) << r << ',' << c;
+                    EXPECT_STREQ(held, PQgetvalue(result.get(), r, c)) << r << ',' << c;
+                }
+            }
+    }
+}
+
 TEST(RowStore, anEmptyStoreHoldsNoRows) {
     db::RowStore rows;
     rows.shrink();

@@ -3,9 +3,11 @@
 #include "core/Utf8Columns.h"
 
 #include <QAbstractItemModelTester>
+#include <QCollator>
 #include <QDateTime>
 #include <QLocale>
 #include <QScopeGuard>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -286,6 +288,47 @@ TEST(GridModelCollation, ordersTextsAsTheLocaleCollatesThem) {
     distinct.removeLast();
     EXPECT_EQ(model.distinctValues(0), distinct);
 }
+
+// Texts that differ first in a digit are ordered without collating them; every other pair is
+// collated. Both must agree with the language's collation, also where it joins letters into one
+// (Czech "ch" after "h", Danish "aa" after "z") next to the digits.
+class GridModelDigits : public ::testing::TestWithParam<QLocale::Language> {};
+
+TEST_P(GridModelDigits, orderTextsAsTheCollationDoes) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(GetParam()));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+    QStringList texts;
+    for (const char* head : {"", "a", "aa", "c", "ch", "h", "z", "R-", "r ", "ă"})
+        for (const char* tail : {"", "1", "2", "9", "10", "09", "1a", "1-", "1ch", "1h", "2aa", "20", "2z"})
+            texts << QString::fromUtf8(head) + QString::fromUtf8(tail);
+    texts.removeDuplicates();
+    std::reverse(texts.begin(), texts.end());
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList expected = texts;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    for (const bool repeated : {false, true}) { // nearly all distinct, and each text twice
+        QList<QStringList> rows;
+        for (const QString& text : texts)
+            for (int copy = 0; copy <= int(repeated); ++copy)
+                rows << QStringList{text};
+        const auto source = makeTextModel({"nr_doc_site"}, rows);
+        GridModel model;
+        model.setSourceModel(source.get());
+        model.addColumn({"nr_doc_site", 82, ColumnKind::Text});
+        model.sort(0);
+        QStringList shown = shownColumn(model, 0);
+        shown.removeDuplicates();
+        EXPECT_EQ(shown, expected) << (repeated ? "each text twice" : "all distinct");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GridModelDigits,
+                         ::testing::Values(QLocale::English, QLocale::Romanian, QLocale::Czech,
+                                           QLocale::Danish),
+                         [](const auto& info) { return QLocale::languageToCode(info.param).toStdString(); });
 
 TEST_F(GridModelText, offersDistinctValuesInSortOrder) {
     EXPECT_EQ(model.distinctValues(0), (QStringList{"emag", "shop"}));

@@ -1,0 +1,181 @@
+#include "core/LargeMemory.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace wc {
+
+#ifdef __linux__
+namespace {
+
+constexpr size_t kReach = size_t(1) << 32; // address space only: it takes no memory until written
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kLarge = size_t(1) << 20;
+
+size_t roundUp(size_t n, size_t unit) {
+    return (n + unit - 1) / unit * unit;
+}
+
+size_t pageSize() {
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+// A kernel without huge pages refuses, which is no fault.
+void adviseHugePages(char* from, char* to) {
+    char* huge = reinterpret_cast<char*>(roundUp(reinterpret_cast<size_t>(from), kHugePage));
+    if (huge < to)
+        madvise(huge, size_t(to - huge), MADV_HUGEPAGE);
+}
+
+// Address space that is neither usable nor counted as memory until made usable.
+char* reserveRange(size_t size) {
+    void* range = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (range == MAP_FAILED)
+        return nullptr;
+    // A small block stays on small pages.
+    adviseHugePages(static_cast<char*>(range) + kHugePage, static_cast<char*>(range) + size);
+    return static_cast<char*>(range);
+}
+
+} // namespace
+
+void* allocateLarge(size_t bytes) {
+    if (bytes < kLarge) {
+        if (void* block = std::malloc(bytes ? bytes : 1))
+            return block;
+        throw std::bad_alloc();
+    }
+    // Mapped with room to start on a huge page's boundary; what lies before and after goes back.
+    const size_t size = roundUp(bytes, kHugePage);
+    void* mapped =
+        mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    char* range = static_cast<char*>(mapped);
+    char* start = reinterpret_cast<char*>(roundUp(reinterpret_cast<size_t>(range), kHugePage));
+    if (start > range)
+        munmap(range, size_t(start - range));
+    munmap(start + size, size_t(range + size + kHugePage - (start + size)));
+    adviseHugePages(start, start + size);
+    return start;
+}
+
+void releaseLarge(void* block, size_t bytes) noexcept {
+    if (bytes < kLarge)
+        std::free(block);
+    else
+        munmap(block, roundUp(bytes, kHugePage));
+}
+#else
+void* allocateLarge(size_t bytes) {
+    if (void* block = std::malloc(bytes ? bytes : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void releaseLarge(void* block, size_t) noexcept {
+    std::free(block);
+}
+#endif
+
+GrowingBlock::~GrowingBlock() {
+    release();
+}
+
+GrowingBlock::GrowingBlock(GrowingBlock&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)), capacity_(std::exchange(other.capacity_, 0)),
+      reach_(std::exchange(other.reach_, 0)) {}
+
+GrowingBlock& GrowingBlock::operator=(GrowingBlock&& other) noexcept {
+    if (this != &other) {
+        release();
+        bytes_ = std::exchange(other.bytes_, nullptr);
+        capacity_ = std::exchange(other.capacity_, 0);
+        reach_ = std::exchange(other.reach_, 0);
+    }
+    return *this;
+}
+
+#ifdef __linux__
+void GrowingBlock::reserve(size_t size) {
+    size = roundUp(std::max<size_t>(size, 1), pageSize());
+    if (size <= capacity_)
+        return;
+    if (size > reach_) {
+        // Past the reserved range (a block shrunk before, or one larger than the usual reach):
+        // a new range, the written bytes copied over.
+        size_t reach = std::max(kReach, size);
+        char* range = reserveRange(reach);
+        if (!range) // the process's address space is limited
+            range = reserveRange(reach = size);
+        if (!range || mprotect(range, size, PROT_READ | PROT_WRITE) != 0) {
+            if (range)
+                munmap(range, reach);
+            throw std::bad_alloc();
+        }
+        if (capacity_)
+            std::memcpy(range, bytes_, capacity_);
+        release();
+        bytes_ = range;
+        reach_ = reach;
+    } else if (mprotect(bytes_ + capacity_, size - capacity_, PROT_READ | PROT_WRITE) != 0) {
+        throw std::bad_alloc();
+    }
+    capacity_ = size;
+}
+
+void GrowingBlock::shrinkTo(size_t size) {
+    size = roundUp(size, pageSize());
+    if (size >= reach_)
+        return;
+    if (size == 0) {
+        release();
+        bytes_ = nullptr;
+    } else {
+        munmap(bytes_ + size, reach_ - size);
+    }
+    capacity_ = std::min(capacity_, size);
+    reach_ = size;
+}
+
+void GrowingBlock::release() noexcept {
+    if (bytes_)
+        munmap(bytes_, reach_);
+}
+#else
+void GrowingBlock::reserve(size_t size) {
+    if (size <= capacity_)
+        return;
+    void* grown = std::realloc(bytes_, size);
+    if (!grown)
+        throw std::bad_alloc();
+    bytes_ = static_cast<char*>(grown);
+    capacity_ = reach_ = size;
+}
+
+void GrowingBlock::shrinkTo(size_t size) {
+    if (size >= capacity_)
+        return;
+    if (size == 0) {
+        release();
+        bytes_ = nullptr;
+    } else if (void* shrunk = std::realloc(bytes_, size)) {
+        bytes_ = static_cast<char*>(shrunk);
+    }
+    capacity_ = reach_ = size;
+}
+
+void GrowingBlock::release() noexcept {
+    std::free(bytes_);
+}
+#endif
+
+} // namespace wc

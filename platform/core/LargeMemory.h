@@ -1,0 +1,57 @@
+#pragma once
+
+// Memory for blocks as long as a column of a million rows. Filling fresh memory costs a page
+// fault for every page touched, and each fault is dear on virtual machines; so on Linux these
+// blocks ask for huge pages, a fault for every 2 MB instead of every 4 KB.
+#include <cstddef>
+#include <vector>
+
+namespace wc {
+
+// A block from 1 MB on is mapped pages of its own, starting on a huge page's boundary; a
+// smaller one comes from the heap. Throws std::bad_alloc.
+void* allocateLarge(size_t bytes);
+void releaseLarge(void* block, size_t bytes) noexcept;
+
+// For arrays that may be that long: the grid's per-row orders and ranks and their scratch.
+template <typename T> struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() = default;
+    template <typename U> LargeAllocator(const LargeAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
+    void deallocate(T* block, size_t n) noexcept { releaseLarge(block, n * sizeof(T)); }
+    template <typename U> bool operator==(const LargeAllocator<U>&) const noexcept { return true; }
+};
+
+template <typename T> using LargeVector = std::vector<T, LargeAllocator<T>>;
+
+// A block of bytes that grows as it is filled and keeps its place while it grows. On Linux the
+// address space for the largest block is reserved at first use and made usable step by step, so
+// growing never copies or moves a written page (a moved page faults again when next read), and
+// past its first 2 MB the block asks for huge pages. Elsewhere it grows by reallocation.
+class GrowingBlock {
+public:
+    GrowingBlock() = default;
+    ~GrowingBlock();
+    GrowingBlock(GrowingBlock&& other) noexcept;
+    GrowingBlock& operator=(GrowingBlock&& other) noexcept;
+    GrowingBlock(const GrowingBlock&) = delete;
+    GrowingBlock& operator=(const GrowingBlock&) = delete;
+
+    // Makes at least `size` bytes usable, keeping those written; throws std::bad_alloc.
+    void reserve(size_t size);
+    // Gives back what lies past the first `size` bytes, address space included.
+    void shrinkTo(size_t size);
+
+    char* data() const { return bytes_; }
+    size_t capacity() const { return capacity_; }
+
+private:
+    void release() noexcept;
+
+    char* bytes_ = nullptr;
+    size_t capacity_ = 0; // usable
+    size_t reach_ = 0;    // reserved, usable or not
+};
+
+} // namespace wc
