@@ -1,6 +1,7 @@
 #include "db/RowStore.h"
 
 #include "core/Failure.h"
+#include "db/LibPq.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,10 +72,11 @@ void RowStore::release() noexcept {
 #endif
 
 void RowStore::append(const PGresult* result, int row) {
-    const int columns = PQnfields(result);
+    const LibPq& pq = libpq();
+    const int columns = pq.PQnfields(result);
     size_t size = 0;
     for (int c = 0; c < columns; ++c)
-        size += PQgetisnull(result, row, c) ? 1 : size_t(PQgetlength(result, row, c)) + 1;
+        size += pq.PQgetisnull(result, row, c) ? 1 : size_t(pq.PQgetlength(result, row, c)) + 1;
     if (size_ + size > kMaxBytes)
         throw Failure(QStringLiteral("The result is too large to be held: over %1 bytes").arg(kMaxBytes));
     if (size_ + size > capacity_)
@@ -82,12 +84,12 @@ void RowStore::append(const PGresult* result, int row) {
     rowStart_.push_back(quint32(size_));
     char* out = bytes_ + size_;
     for (int c = 0; c < columns; ++c) {
-        if (PQgetisnull(result, row, c)) {
+        if (pq.PQgetisnull(result, row, c)) {
             *out++ = kNull;
             continue;
         }
-        const int length = PQgetlength(result, row, c);
-        std::memcpy(out, PQgetvalue(result, row, c), size_t(length));
+        const int length = pq.PQgetlength(result, row, c);
+        std::memcpy(out, pq.PQgetvalue(result, row, c), size_t(length));
         out += length;
         *out++ = '\0';
     }
