@@ -1,6 +1,7 @@
-// The program as the operator starts it, up to the first paint of its main window: by then neither
-// libpq nor libcurl may be loaded, as the operator has not signed in nor fetched. Exits 0 when
-// neither is, 1 naming the one that is. Linked without either library, as the program is.
+// The program as the operator starts it, up to the first paint of its main window: by then it has
+// loaded neither libpq nor libcurl, as the operator has not signed in nor fetched, nor any of Qt's
+// image format plugins, as its icons are PNG files that Qt reads itself. Exits 0 when none is
+// loaded, 1 naming each that is. Linked without libpq and libcurl, as the program is.
 #include "app/wCartovia.h"
 
 #include <QApplication>
@@ -8,12 +9,20 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
+#include <cstring>
+#include <link.h>
 
 namespace {
 
-bool loaded(const char* fileName) {
-    return dlopen(fileName, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+// Prints every loaded object that start-up should not have loaded; counts them in `found`.
+int reportUnwanted(dl_phdr_info* info, size_t, void* found) {
+    for (const char* unwanted : {"/libpq.so", "/libcurl.so", "/imageformats/"}) {
+        if (std::strstr(info->dlpi_name, unwanted)) {
+            std::fprintf(stderr, "loaded at the first paint: %s\n", info->dlpi_name);
+            ++*static_cast<int*>(found);
+        }
+    }
+    return 0;
 }
 
 class CheckAtFirstPaint : public QObject {
@@ -22,15 +31,10 @@ public:
         if (event->type() != QEvent::Paint || !watched->isWidgetType() ||
             !static_cast<QWidget*>(watched)->isWindow())
             return false;
-        int status = 0;
-        for (const char* library : {"libpq.so.5", "libcurl.so.4"}) {
-            if (loaded(library)) {
-                std::fprintf(stderr, "%s is loaded at the first paint\n", library);
-                status = 1;
-            }
-        }
+        int found = 0;
+        dl_iterate_phdr(reportUnwanted, &found);
         std::fflush(stderr);
-        std::_Exit(status);
+        std::_Exit(found == 0 ? 0 : 1);
     }
 };
 
