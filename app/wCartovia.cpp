@@ -48,7 +48,7 @@ void setProgramIdentity(QApplication& application) {
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         QImageReader reader(QStringLiteral(":/icons/wcartovia-%1.png").arg(size), "png");
         reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+        icon.addPixmap(QPixmap::fromImageReader(&reader));
     }
     application.setWindowIcon(icon);
     QApplication::setDesktopFileName(QStringLiteral("org.wcartovia.wcartovia"));
