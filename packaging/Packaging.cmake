@@ -11,8 +11,8 @@ set(wc_packaging ${PROJECT_SOURCE_DIR}/packaging)
 install(TARGETS wCartovia RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(WIN32)
-    # Qt's libraries and plugins beside the program, then the DLLs of libpq, libcurl and
-    # OpenSSL from the vcpkg tree the build used.
+    # Qt's libraries and plugins beside the program, then the DLLs it imports from the vcpkg
+    # tree the build used.
     find_program(WC_WINDEPLOYQT windeployqt
         HINTS "${VCPKG_INSTALLED_DIR}/${VCPKG_TARGET_TRIPLET}/tools/Qt6/bin" "${QT6_INSTALL_PREFIX}/bin" REQUIRED)
     install(CODE "
@@ -25,6 +25,23 @@ if(WIN32)
         PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-" "^Qt6"
         POST_EXCLUDE_REGEXES ".*[Ss]ystem32/.*"
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # libpq and libcurl are loaded when first used (platform/db/LibPq.h, platform/http/LibCurl.h),
+    # so the program's imports name neither: they go beside it by name, with the DLLs that they
+    # import themselves (OpenSSL, zlib and the like), which the program's folder must hold too.
+    set(wc_vcpkg_bin "${VCPKG_INSTALLED_DIR}/${VCPKG_TARGET_TRIPLET}/bin")
+    find_file(WC_LIBPQ_DLL libpq.dll PATHS "${wc_vcpkg_bin}" NO_DEFAULT_PATH REQUIRED)
+    find_file(WC_LIBCURL_DLL libcurl.dll PATHS "${wc_vcpkg_bin}" NO_DEFAULT_PATH REQUIRED)
+    install(FILES "${WC_LIBPQ_DLL}" "${WC_LIBCURL_DLL}" DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(CODE "
+        file(GET_RUNTIME_DEPENDENCIES LIBRARIES \"${WC_LIBPQ_DLL}\" \"${WC_LIBCURL_DLL}\"
+            DIRECTORIES \"${wc_vcpkg_bin}\"
+            PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
+            POST_EXCLUDE_REGEXES \".*[Ss]ystem32/.*\"
+            RESOLVED_DEPENDENCIES_VAR wc_found UNRESOLVED_DEPENDENCIES_VAR wc_missing)
+        if(wc_missing)
+            message(FATAL_ERROR \"libpq.dll and libcurl.dll import DLLs not found: \${wc_missing}\")
+        endif()
+        file(INSTALL \${wc_found} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")")
     configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt COPYONLY)
     install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 else()
@@ -84,6 +101,10 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SECTION misc)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # dpkg-shlibdeps sees only what the program links; libpq and libcurl are loaded when first
+    # used, so they are named here, at the least versions whose functions and options it uses
+    # (PQhostaddr, CURLOPT_PROTOCOLS_STR).
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpq5 (>= 12), libcurl4 (>= 7.85.0)")
     # Without the Tahoma of fonts-wine, captions in the order grid are cut.
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
 endif()

@@ -3,6 +3,7 @@
 #include "core/Idle.h"
 #include "db/ConnectParams.h"
 #include "db/DbError.h"
+#include "db/LibPq.h"
 #include "db/Net.h"
 
 #include <QElapsedTimer>
@@ -50,7 +51,7 @@ QString connectionMessage(const char* libpqText) {
 }
 
 QString errorField(const PGresult* result, int field) {
-    const char* text = PQresultErrorField(result, field);
+    const char* text = libpq().PQresultErrorField(result, field);
     return text ? QString::fromUtf8(text) : QString();
 }
 
@@ -58,15 +59,15 @@ QString errorField(const PGresult* result, int field) {
 // A session that broke on the way is told apart from a statement the server refused.
 DbError statementError(const PGresult* result, PGconn* conn, const QString& statement) {
     const auto kind =
-        PQstatus(conn) == CONNECTION_BAD ? DbError::Kind::ConnectionLost : DbError::Kind::Statement;
+        libpq().PQstatus(conn) == CONNECTION_BAD ? DbError::Kind::ConnectionLost : DbError::Kind::Statement;
     if (result) {
-        if (const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY))
+        if (const char* primary = libpq().PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY))
             return DbError(kind, QString::fromUtf8(primary),
                            {errorField(result, PG_DIAG_SQLSTATE), errorField(result, PG_DIAG_MESSAGE_DETAIL),
                             errorField(result, PG_DIAG_MESSAGE_HINT)},
                            statement);
     }
-    return DbError(kind, connectionMessage(PQerrorMessage(conn)), {}, statement);
+    return DbError(kind, connectionMessage(libpq().PQerrorMessage(conn)), {}, statement);
 }
 
 // Waits for the socket in slices, letting the windows repaint in between.
@@ -140,12 +141,13 @@ void Connection::setDisconnectedMode(bool on) {
 }
 
 bool Connection::usesTls() const {
-    return conn_ && PQsslInUse(conn_.get());
+    return conn_ && libpq().PQsslInUse(conn_.get());
 }
 
 void Connection::open() {
     if (isConnected())
         return;
+    const LibPq& pq = libpq(); // first, so that a missing library is the failure, whatever the address
     const QByteArray hostAddr = net::resolveIPv4(server_).toLatin1();
     forgetLibpqEnvironment();
     ConnectParams params;
@@ -165,11 +167,11 @@ void Connection::open() {
     params.set("keepalives_interval", QByteArray::number(kKeepAliveInterval));
     params.set("keepalives_count", QByteArray::number(kKeepAliveCount));
     params.set("tcp_user_timeout", QByteArray::number(kDeadPeerSeconds * 1000));
-    PgConnHandle conn(PQconnectStartParams(params.keywords(), params.values(), 0));
+    PgConnHandle conn(pq.PQconnectStartParams(params.keywords(), params.values(), 0));
     if (!conn)
         throw DbError(DbError::Kind::Connect, QStringLiteral("out of memory"));
-    if (PQstatus(conn.get()) == CONNECTION_BAD)
-        throw DbError(DbError::Kind::Connect, connectionMessage(PQerrorMessage(conn.get())));
+    if (pq.PQstatus(conn.get()) == CONNECTION_BAD)
+        throw DbError(DbError::Kind::Connect, connectionMessage(pq.PQerrorMessage(conn.get())));
 
     QElapsedTimer clock;
     clock.start();
@@ -177,19 +179,19 @@ void Connection::open() {
     PostgresPollingStatusType poll = PGRES_POLLING_WRITING;
     while (poll != PGRES_POLLING_OK) {
         if (poll == PGRES_POLLING_FAILED)
-            throw DbError(DbError::Kind::Connect, connectionMessage(PQerrorMessage(conn.get())));
+            throw DbError(DbError::Kind::Connect, connectionMessage(pq.PQerrorMessage(conn.get())));
         const auto what = poll == PGRES_POLLING_READING ? net::WaitFor::Read : net::WaitFor::Write;
-        if (!waitWithIdle(PQsocket(conn.get()), what, clock, limitMs))
+        if (!waitWithIdle(pq.PQsocket(conn.get()), what, clock, limitMs))
             throw DbError(
                 DbError::Kind::Connect,
                 QStringLiteral("connection to server at \"%1\" (%2), port %3 failed: timeout expired")
                     .arg(server_, QString::fromLatin1(hostAddr))
                     .arg(port_));
-        poll = PQconnectPoll(conn.get());
+        poll = pq.PQconnectPoll(conn.get());
     }
-    net::limitRetransmission(PQsocket(conn.get()), kDeadPeerSeconds);
+    net::limitRetransmission(pq.PQsocket(conn.get()), kDeadPeerSeconds);
     // Statements go out in parts between waits that end (see awaitResult).
-    PQsetnonblocking(conn.get(), 1);
+    pq.PQsetnonblocking(conn.get(), 1);
     conn_ = std::move(conn);
 }
 
@@ -201,8 +203,8 @@ void Connection::closeIfServerLeft() {
     // Between operations a server speaks only to end the session (a restart, an administrator,
     // an idle time-out): its last error message, then the end of the stream. Whatever waits
     // to be read, the session is over.
-    if (conn_ && (PQstatus(conn_.get()) != CONNECTION_OK ||
-                  net::waitSocket(PQsocket(conn_.get()), net::WaitFor::Read, 0)))
+    if (conn_ && (libpq().PQstatus(conn_.get()) != CONNECTION_OK ||
+                  net::waitSocket(libpq().PQsocket(conn_.get()), net::WaitFor::Read, 0)))
         close();
 }
 
@@ -220,7 +222,7 @@ void Connection::acquire() {
 void Connection::release() {
     if (holders_ > 0)
         --holders_;
-    if (disconnected_ && holders_ == 0 && conn_ && PQtransactionStatus(conn_.get()) == PQTRANS_IDLE)
+    if (disconnected_ && holders_ == 0 && conn_ && libpq().PQtransactionStatus(conn_.get()) == PQTRANS_IDLE)
         close();
 }
 
@@ -237,16 +239,16 @@ bool Connection::awaitResult(PGconn* conn) const {
     const qint64 limitMs = qint64(replyTimeout_) * 1000;
     for (;;) {
         // What is left of a long statement goes out while the server may already answer.
-        const int unsent = PQflush(conn);
-        if (unsent < 0 || (unsent == 0 && !PQisBusy(conn)))
+        const int unsent = libpq().PQflush(conn);
+        if (unsent < 0 || (unsent == 0 && !libpq().PQisBusy(conn)))
             return true; // a failure is the result's to tell
         if (!quiet.isValid())
             quiet.start();
         const auto what = unsent ? net::WaitFor::ReadOrWrite : net::WaitFor::Read;
-        if (!waitWithIdle(PQsocket(conn), what, quiet, limitMs))
+        if (!waitWithIdle(libpq().PQsocket(conn), what, quiet, limitMs))
             return false;
         quiet.restart();
-        if (!PQconsumeInput(conn))
+        if (!libpq().PQconsumeInput(conn))
             return true;
     }
 }
@@ -263,8 +265,8 @@ void Connection::send(const QByteArray& sql, const std::vector<WireParam>& param
         types.push_back(p.typeOid);
         values.push_back(p.isNull ? nullptr : p.text.constData());
     }
-    if (!PQsendQueryParams(conn_.get(), sql.constData(), int(params.size()), types.data(), values.data(),
-                           nullptr, nullptr, 0))
+    if (!libpq().PQsendQueryParams(conn_.get(), sql.constData(), int(params.size()), types.data(),
+                                   values.data(), nullptr, nullptr, 0))
         throw statementError(nullptr, conn_.get(), statement);
 }
 
@@ -273,22 +275,23 @@ PgResultHandle Connection::nextResult(const QString& statement) {
     if (!awaitResult(conn)) {
         const DbError silent(DbError::Kind::ConnectionLost,
                              QStringLiteral("server at \"%1\" (%2), port %3 did not answer within %4 seconds")
-                                 .arg(QString::fromUtf8(PQhost(conn)), QString::fromUtf8(PQhostaddr(conn)),
-                                      QString::fromUtf8(PQport(conn)))
+                                 .arg(QString::fromUtf8(libpq().PQhost(conn)),
+                                      QString::fromUtf8(libpq().PQhostaddr(conn)),
+                                      QString::fromUtf8(libpq().PQport(conn)))
                                  .arg(replyTimeout_),
                              {}, statement);
         close();
         throw silent;
     }
-    return PgResultHandle(PQgetResult(conn));
+    return PgResultHandle(libpq().PQgetResult(conn));
 }
 
 void Connection::requireSuccess(const PgResultHandle& last, const QString& statement) {
-    const ExecStatusType status = last ? PQresultStatus(last.get()) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = last ? libpq().PQresultStatus(last.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return;
     DbError error = statementError(last.get(), conn_.get(), statement);
-    if (PQstatus(conn_.get()) == CONNECTION_BAD)
+    if (libpq().PQstatus(conn_.get()) == CONNECTION_BAD)
         close();
     throw error;
 }
@@ -308,16 +311,17 @@ void Connection::stream(const QByteArray& sql, const std::vector<WireParam>& par
                         const std::function<void(const PGresult*)>& described,
                         const std::function<void(const PGresult*, int)>& row) {
     send(sql, params, statement);
-    PQsetSingleRowMode(conn_.get()); // where it is refused, the rows come in one result instead
+    libpq().PQsetSingleRowMode(conn_.get()); // where it is refused, the rows come in one result instead
     bool describedYet = false;
     PgResultHandle last;
     try {
         while (PgResultHandle next = nextResult(statement)) {
-            const ExecStatusType status = PQresultStatus(next.get());
-            if (status == PGRES_SINGLE_TUPLE || (status == PGRES_TUPLES_OK && PQntuples(next.get()) > 0)) {
+            const ExecStatusType status = libpq().PQresultStatus(next.get());
+            if (status == PGRES_SINGLE_TUPLE ||
+                (status == PGRES_TUPLES_OK && libpq().PQntuples(next.get()) > 0)) {
                 if (!std::exchange(describedYet, true))
                     described(next.get());
-                for (int r = 0; r < PQntuples(next.get()); ++r)
+                for (int r = 0; r < libpq().PQntuples(next.get()); ++r)
                     row(next.get(), r);
             }
             last = std::move(next);

@@ -1,16 +1,17 @@
 #pragma once
 
 // Owning handles for libpq objects; internal to the data-access layer.
-#include <libpq-fe.h>
+#include "db/LibPq.h"
+
 #include <memory>
 
 namespace wc::db {
 
 struct PgConnCloser {
-    void operator()(PGconn* conn) const noexcept { PQfinish(conn); }
+    void operator()(PGconn* conn) const noexcept { libpq().PQfinish(conn); }
 };
 struct PgResultClearer {
-    void operator()(PGresult* result) const noexcept { PQclear(result); }
+    void operator()(PGresult* result) const noexcept { libpq().PQclear(result); }
 };
 using PgConnHandle = std::unique_ptr<PGconn, PgConnCloser>;
 using PgResultHandle = std::unique_ptr<PGresult, PgResultClearer>;

@@ -1,6 +1,7 @@
 #include "db/Query.h"
 
 #include "core/Failure.h"
+#include "db/LibPq.h"
 #include "db/RowUpdate.h"
 
 #ifdef __GLIBC__
@@ -72,21 +73,22 @@ void Query::takeMasterValues() {
 }
 
 void Query::bindFields() {
+    const LibPq& pq = libpq();
     const PGresult* result = result_.get();
     const bool dynamic = fields_.empty() || !ownFields_.empty();
     if (dynamic) {
         fields_.clear();
         ownFields_.clear();
-        for (int c = 0; c < PQnfields(result); ++c)
-            ownFields_.push_back(std::make_unique<Field>(*this, QString::fromUtf8(PQfname(result, c)),
-                                                         kindForType(PQftype(result, c))));
+        for (int c = 0; c < pq.PQnfields(result); ++c)
+            ownFields_.push_back(std::make_unique<Field>(*this, QString::fromUtf8(pq.PQfname(result, c)),
+                                                         kindForType(pq.PQftype(result, c))));
     }
     std::vector<int> columns;
     for (const Field* field : fields_) {
-        const int column = PQfnumber(result, ('"' + field->name() + '"').toUtf8().constData());
+        const int column = pq.PQfnumber(result, ('"' + field->name() + '"').toUtf8().constData());
         if (column < 0)
             throw Failure(name_ + QStringLiteral(": Field '%1' not found").arg(field->name()));
-        const unsigned type = PQftype(result, column);
+        const unsigned type = pq.PQftype(result, column);
         if (!kindAccepts(field->kind(), type))
             throw Failure(name_ + QStringLiteral(": Type mismatch for field '%1', expecting: %2 actual: %3")
                                       .arg(field->name(), kindName(field->kind()), typeKindName(type)));
@@ -123,7 +125,7 @@ void Query::fetch() {
 // The old rows go before the new ones come, so that a re-read never holds the log twice; the
 // new rows are written over the room the old ones took, which costs no fresh memory.
 RowStore Query::replaceShape(const PGresult* described) {
-    SharedResult shape(PQcopyResult(described, PG_COPYRES_ATTRS), PgResultClearer());
+    SharedResult shape(libpq().PQcopyResult(described, PG_COPYRES_ATTRS), PgResultClearer());
     if (!shape)
         throw std::bad_alloc();
     emit rowsAboutToBeReplaced();
@@ -327,7 +329,8 @@ Field& Query::fieldByName(const QString& name) {
 }
 
 const char* Query::rawValue(int row, int column) const {
-    if (!result_ || row < 0 || column < 0 || row >= rows_.rows() || column >= PQnfields(result_.get()))
+    if (!result_ || row < 0 || column < 0 || row >= rows_.rows() ||
+        column >= libpq().PQnfields(result_.get()))
         return nullptr;
     if (state_ == State::Edit && row == current_) {
         const auto pending = pending_.find(column);

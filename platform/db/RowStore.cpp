@@ -1,6 +1,7 @@
 #include "db/RowStore.h"
 
 #include "core/Failure.h"
+#include "db/LibPq.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,13 +34,14 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
 }
 
 void RowStore::append(const PGresult* result, int row) {
-    columns_ = PQnfields(result);
+    const LibPq& pq = libpq();
+    columns_ = pq.PQnfields(result);
     cells_.resize(size_t(columns_));
     size_t size = 0;
     for (int c = 0; c < columns_; ++c) {
         Cell& cell = cells_[size_t(c)];
-        cell.value = PQgetisnull(result, row, c) ? nullptr : PQgetvalue(result, row, c);
-        cell.length = cell.value ? size_t(PQgetlength(result, row, c)) : 0;
+        cell.value = pq.PQgetisnull(result, row, c) ? nullptr : pq.PQgetvalue(result, row, c);
+        cell.length = cell.value ? size_t(pq.PQgetlength(result, row, c)) : 0;
         size += cell.value ? cell.length + 1 : 1;
     }
     if (size_ + size > kMaxBytes)

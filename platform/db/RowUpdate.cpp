@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 #include "db/FieldKind.h"
+#include "db/LibPq.h"
 
 #include <QStringList>
 
@@ -23,44 +24,45 @@ WireParam oidParam(unsigned value) {
 }
 
 bool isUnboundedText(const PGresult* result, int column) {
-    const unsigned type = PQftype(result, column);
+    const unsigned type = libpq().PQftype(result, column);
     return type == oid::Text || type == oid::Json || type == oid::Jsonb || type == oid::Bytea ||
-           ((type == oid::Varchar || type == oid::Bpchar) && PQfmod(result, column) < 0);
+           ((type == oid::Varchar || type == oid::Bpchar) && libpq().PQfmod(result, column) < 0);
 }
 
 } // namespace
 
 TableKey loadTableKey(Connection& connection, const QString& statement, const PGresult* result,
                       int changedColumn) {
+    const LibPq& pq = libpq();
     TableKey key;
-    key.tableOid = PQftable(result, changedColumn);
+    key.tableOid = pq.PQftable(result, changedColumn);
     if (key.tableOid == 0)
         throw Failure(QStringLiteral("Column '%1' cannot be updated: it does not come from a table")
-                          .arg(QString::fromUtf8(PQfname(result, changedColumn))));
+                          .arg(QString::fromUtf8(pq.PQfname(result, changedColumn))));
     const std::vector<WireParam> table{oidParam(key.tableOid)};
 
     PgResultHandle name =
         connection.execute("select n.nspname, c.relname from pg_catalog.pg_class c "
                            "join pg_catalog.pg_namespace n on n.oid = c.relnamespace where c.oid = $1",
                            table, statement);
-    if (PQntuples(name.get()) != 1)
+    if (pq.PQntuples(name.get()) != 1)
         throw Failure(QStringLiteral("The table of column '%1' was not found")
-                          .arg(QString::fromUtf8(PQfname(result, changedColumn))));
+                          .arg(QString::fromUtf8(pq.PQfname(result, changedColumn))));
     key.qualifiedName =
-        quoteIdent(PQgetvalue(name.get(), 0, 0)) + '.' + quoteIdent(PQgetvalue(name.get(), 0, 1));
+        quoteIdent(pq.PQgetvalue(name.get(), 0, 0)) + '.' + quoteIdent(pq.PQgetvalue(name.get(), 0, 1));
 
     PgResultHandle attributes = connection.execute("select attnum, attname from pg_catalog.pg_attribute "
                                                    "where attrelid = $1 and attnum > 0 and not attisdropped",
                                                    table, statement);
     std::map<int, QByteArray> attributeNames;
-    for (int r = 0; r < PQntuples(attributes.get()); ++r)
-        attributeNames[atoi(PQgetvalue(attributes.get(), r, 0))] =
-            quoteIdent(PQgetvalue(attributes.get(), r, 1));
+    for (int r = 0; r < pq.PQntuples(attributes.get()); ++r)
+        attributeNames[atoi(pq.PQgetvalue(attributes.get(), r, 0))] =
+            quoteIdent(pq.PQgetvalue(attributes.get(), r, 1));
     std::map<int, int> columnOfAttribute;
-    for (int c = 0; c < PQnfields(result); ++c) {
-        if (PQftable(result, c) == key.tableOid && attributeNames.count(PQftablecol(result, c))) {
-            key.columnNames[c] = attributeNames[PQftablecol(result, c)];
-            columnOfAttribute.emplace(PQftablecol(result, c), c);
+    for (int c = 0; c < pq.PQnfields(result); ++c) {
+        if (pq.PQftable(result, c) == key.tableOid && attributeNames.count(pq.PQftablecol(result, c))) {
+            key.columnNames[c] = attributeNames[pq.PQftablecol(result, c)];
+            columnOfAttribute.emplace(pq.PQftablecol(result, c), c);
         }
     }
 
@@ -71,8 +73,8 @@ TableKey loadTableKey(Connection& connection, const QString& statement, const PG
                            "and i.indpred is null and i.indexprs is null "
                            "order by i.indisprimary desc, ic.relname collate \"C\" limit 1",
                            table, statement);
-    if (PQntuples(indexes.get()) == 1) {
-        for (const QByteArray& attnum : QByteArray(PQgetvalue(indexes.get(), 0, 0)).split(' ')) {
+    if (pq.PQntuples(indexes.get()) == 1) {
+        for (const QByteArray& attnum : QByteArray(pq.PQgetvalue(indexes.get(), 0, 0)).split(' ')) {
             const auto found = columnOfAttribute.find(attnum.toInt());
             if (found != columnOfAttribute.end())
                 key.whereColumns.push_back(found->second);
@@ -95,16 +97,16 @@ int updateRow(Connection& connection, const QString& statement, const PGresult* 
     QByteArray sql = "UPDATE " + key.qualifiedName + " SET ";
     std::vector<WireParam> params;
     const auto addParam = [&](int column, const std::optional<QByteArray>& value) {
-        params.push_back({PQftype(result, column), !value.has_value(), value.value_or(QByteArray())});
+        params.push_back({libpq().PQftype(result, column), !value.has_value(), value.value_or(QByteArray())});
         return "$" + QByteArray::number(params.size());
     };
     bool firstSet = true;
     for (const auto& [column, value] : changes) {
         const auto name = key.columnNames.find(column);
         if (name == key.columnNames.end())
-            throw Failure(
-                QStringLiteral("Column '%1' cannot be updated: it does not belong to %2")
-                    .arg(QString::fromUtf8(PQfname(result, column)), QString::fromUtf8(key.qualifiedName)));
+            throw Failure(QStringLiteral("Column '%1' cannot be updated: it does not belong to %2")
+                              .arg(QString::fromUtf8(libpq().PQfname(result, column)),
+                                   QString::fromUtf8(key.qualifiedName)));
         sql += (firstSet ? "" : ", ") + name->second + " = " + addParam(column, value);
         firstSet = false;
     }
@@ -117,7 +119,7 @@ int updateRow(Connection& connection, const QString& statement, const PGresult* 
         firstWhere = false;
     }
     PgResultHandle done = connection.execute(sql, params, statement);
-    return atoi(PQcmdTuples(done.get()));
+    return atoi(libpq().PQcmdTuples(done.get()));
 }
 
 } // namespace wc::db

@@ -38,7 +38,7 @@ QList<HeaderField> headersFor(const Request& request, bool toFirstOrigin) {
 
 } // namespace
 
-Client::Client(Limits limits) : transfer_(std::make_unique<Transfer>(limits, kUserAgent)) {}
+Client::Client(Limits limits) : limits_(limits) {}
 
 Client::~Client() = default;
 
@@ -48,6 +48,8 @@ void Client::setBaseUrl(QString baseUrl) {
 
 Response Client::get(const Request& request) {
     const QByteArray firstUrl = requestUrl(baseUrl_, request.resource(), request.query());
+    if (!transfer_)
+        transfer_ = std::make_unique<Transfer>(limits_, kUserAgent);
     QByteArray url = firstUrl;
     for (int redirects = 0;; ++redirects) {
         Response response =

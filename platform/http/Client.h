@@ -34,7 +34,9 @@ public:
     Response get(const Request& request);
 
 private:
+    Limits limits_;
     QString baseUrl_;
+    // Made at the first request, which loads libcurl: a program that never fetches never loads it.
     std::unique_ptr<Transfer> transfer_;
 };
 

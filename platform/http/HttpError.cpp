@@ -35,6 +35,10 @@ HttpError HttpError::invalidUrl(const QString& url) {
     return HttpError(Kind::InvalidUrl, 0, QStringLiteral("Invalid URL: \"%1\"").arg(url));
 }
 
+HttpError HttpError::unavailable(const QString& text) {
+    return HttpError(Kind::Sending, 0, requestFailed(text));
+}
+
 HttpError HttpError::transport(Kind kind, int code, const QString& text) {
     const QString stage = kind == Kind::Sending ? QStringLiteral("Error sending data: (%1) %2")
                                                 : QStringLiteral("Error receiving data: (%1) %2");

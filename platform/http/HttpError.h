@@ -19,6 +19,8 @@ public:
     };
 
     static HttpError invalidUrl(const QString& url);
+    // libcurl itself could not be had; text: what the loader said. Nothing was sent.
+    static HttpError unavailable(const QString& text);
     // code: libcurl's result code; text: its detailed description of this failure.
     static HttpError transport(Kind kind, int code, const QString& text);
     static HttpError tooManyRedirects(int limit);

@@ -35,15 +35,15 @@ QString joinedUrl(const QString& baseUrl, const QString& resource) {
 }
 
 UrlHandle parsedUrl(const QByteArray& url) {
-    UrlHandle handle(curl_url());
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK)
+    UrlHandle handle(libcurl().curl_url());
+    if (!handle || libcurl().curl_url_set(handle.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK)
         throw HttpError::invalidUrl(QString::fromUtf8(url));
     return handle;
 }
 
 std::optional<QByteArray> urlPart(const UrlHandle& url, CURLUPart part, unsigned int flags) {
     char* text = nullptr;
-    if (curl_url_get(url.get(), part, &text, flags) != CURLUE_OK)
+    if (libcurl().curl_url_get(url.get(), part, &text, flags) != CURLUE_OK)
         return std::nullopt;
     const CurlText owned(text);
     return QByteArray(owned.get());
@@ -74,8 +74,8 @@ QByteArray requestUrl(const QString& baseUrl, const QString& resource, const QLi
 
 QByteArray resolveLocation(const QByteArray& currentUrl, const QByteArray& location) {
     const UrlHandle url = parsedUrl(currentUrl);
-    if (curl_url_set(url.get(), CURLUPART_URL, location.constData(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) !=
-        CURLUE_OK)
+    if (libcurl().curl_url_set(url.get(), CURLUPART_URL, location.constData(),
+                               CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK)
         throw HttpError::invalidUrl(QString::fromUtf8(location));
     return normalisedUrl(url, location);
 }

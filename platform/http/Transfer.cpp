@@ -9,13 +9,6 @@
 namespace wc::http {
 namespace {
 
-void initialiseLibcurl() {
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (result != CURLE_OK)
-        throw HttpError::transport(HttpError::Kind::Sending, result,
-                                   QString::fromUtf8(curl_easy_strerror(result)));
-}
-
 // A count other than the one given makes libcurl end the transfer.
 size_t collectBody(char* data, size_t size, size_t count, void* transfer) {
     return static_cast<Transfer*>(transfer)->takeBody(QByteArrayView(data, qsizetype(size * count)))
@@ -34,7 +27,7 @@ HeaderList headerList(const QList<HeaderField>& headers) {
     HeaderList list;
     for (const HeaderField& field : headers) {
         const QByteArray line = field.value.isEmpty() ? field.name + ';' : field.name + ": " + field.value;
-        curl_slist* extended = curl_slist_append(list.get(), line.constData());
+        curl_slist* extended = libcurl().curl_slist_append(list.get(), line.constData());
         if (!extended)
             throw std::bad_alloc();
         (void)list.release();
@@ -47,9 +40,9 @@ HeaderList headerList(const QList<HeaderField>& headers) {
 class Attachment {
 public:
     Attachment(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) {
-        curl_multi_add_handle(multi_, easy_);
+        libcurl().curl_multi_add_handle(multi_, easy_);
     }
-    ~Attachment() { curl_multi_remove_handle(multi_, easy_); }
+    ~Attachment() { libcurl().curl_multi_remove_handle(multi_, easy_); }
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
 
@@ -61,40 +54,41 @@ private:
 } // namespace
 
 Transfer::Transfer(Limits limits, const char* userAgent) : limits_(limits) {
-    initialiseLibcurl();
-    easy_.reset(curl_easy_init());
-    multi_.reset(curl_multi_init());
+    const LibCurl& curl = libcurl();
+    easy_.reset(curl.curl_easy_init());
+    multi_.reset(curl.curl_multi_init());
     if (!easy_ || !multi_)
         throw std::bad_alloc();
     CURL* easy = easy_.get();
     // An empty cookie file name switches the in-memory cookie engine on without reading a file.
-    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent);
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    curl.curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent);
+    curl.curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl.curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // No proxy is set here, so libcurl takes the standard proxy variables (https_proxy,
     // no_proxy, ...): a desktop program behind a company proxy reaches the shop that way.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connect.count()));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(limits.stall.count()));
+    curl.curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connect.count()));
+    curl.curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(limits.stall.count()));
 #ifdef _WIN32
     // Verify against the Windows certificate store rather than a bundle file.
-    curl_easy_setopt(easy, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
+    curl.curl_easy_setopt(easy, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
 #endif
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_.data());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeadLine);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl.curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_.data());
+    curl.curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collectBody);
+    curl.curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl.curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeadLine);
+    curl.curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
 }
 
 Response Transfer::get(const QByteArray& url, const QList<HeaderField>& headers) {
+    const LibCurl& curl = libcurl();
     headers_ = headerList(headers);
-    curl_easy_setopt(easy_.get(), CURLOPT_URL, url.constData());
-    curl_easy_setopt(easy_.get(), CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, headers_.get());
+    curl.curl_easy_setopt(easy_.get(), CURLOPT_URL, url.constData());
+    curl.curl_easy_setopt(easy_.get(), CURLOPT_HTTPGET, 1L);
+    curl.curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, headers_.get());
     received_ = Response();
     arrived_ = 0;
     announced_ = -1;
@@ -160,17 +154,17 @@ CURLcode Transfer::perform() {
     auto lastIdle = started;
     for (;;) {
         int running = 0;
-        const CURLMcode multiResult = curl_multi_perform(multi_.get(), &running);
+        const CURLMcode multiResult = libcurl().curl_multi_perform(multi_.get(), &running);
         if (multiResult != CURLM_OK)
             throw HttpError::transport(HttpError::Kind::Sending, multiResult,
-                                       QString::fromUtf8(curl_multi_strerror(multiResult)));
+                                       QString::fromUtf8(libcurl().curl_multi_strerror(multiResult)));
         if (running == 0)
             break;
         // A response that keeps arriving, however slowly, is cut off as a whole; leaving the
         // multi handle closes its connection.
         if (std::chrono::steady_clock::now() - started >= limits_.responseTime)
             throw HttpError::responseTooLong(limits_.responseTime, arrived_);
-        curl_multi_poll(multi_.get(), nullptr, 0, wc::kIdleSliceMs, nullptr);
+        libcurl().curl_multi_poll(multi_.get(), nullptr, 0, wc::kIdleSliceMs, nullptr);
         const auto now = std::chrono::steady_clock::now();
         if (now - lastIdle >= std::chrono::milliseconds(wc::kIdleSliceMs)) {
             lastIdle = now;
@@ -178,7 +172,7 @@ CURLcode Transfer::perform() {
         }
     }
     int queued = 0;
-    while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
+    while (const CURLMsg* message = libcurl().curl_multi_info_read(multi_.get(), &queued)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy_.get())
             return message->data.result;
     }
@@ -188,10 +182,10 @@ CURLcode Transfer::perform() {
 void Transfer::fail(CURLcode code) const {
     // Whatever fails once the request is out is a failure to receive the answer.
     long requestBytes = 0;
-    curl_easy_getinfo(easy_.get(), CURLINFO_REQUEST_SIZE, &requestBytes);
+    libcurl().curl_easy_getinfo(easy_.get(), CURLINFO_REQUEST_SIZE, &requestBytes);
     const auto kind = requestBytes > 0 ? HttpError::Kind::Receiving : HttpError::Kind::Sending;
     const QString text =
-        QString::fromUtf8(errorText_[0] != '\0' ? errorText_.data() : curl_easy_strerror(code));
+        QString::fromUtf8(errorText_[0] != '\0' ? errorText_.data() : libcurl().curl_easy_strerror(code));
     throw HttpError::transport(kind, code, text);
 }
 

@@ -2,14 +2,17 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QStringList>
 
 namespace wc::ui {
 
 void useDesignFonts() {
 #ifndef Q_OS_WIN
     const QString tahoma = QStringLiteral("Tahoma");
-    // Debian's fonts-wine installs it outside the system's font path.
-    if (!QFontDatabase::hasFamily(tahoma))
+    // Debian's fonts-wine installs it outside the system's font path. The system's own list of
+    // families answers whether it knows Tahoma; hasFamily() would first put the name through
+    // fontconfig's alias rules, a few milliseconds of start-up.
+    if (!QFontDatabase::families().contains(tahoma, Qt::CaseInsensitive))
         QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
     QFont::insertSubstitution(QStringLiteral("Segoe UI"), tahoma);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), tahoma);

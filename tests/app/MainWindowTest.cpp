@@ -201,4 +201,12 @@ TEST_F(MainWindow, ruleStretchesWithTheWindow) {
     EXPECT_EQ(fMenuCartovia->Shape1->geometry().right(), fMenuCartovia->PanelMenu->width() - 1);
 }
 
+TEST_F(MainWindow, ruleIsASilverLineTwoPixelsHigh) {
+    const QImage rule = fMenuCartovia->Shape1->grab().toImage();
+    ASSERT_EQ(rule.height(), 2);
+    for (const int x : {0, rule.width() / 2, rule.width() - 1})
+        for (const int y : {0, 1})
+            EXPECT_EQ(rule.pixelColor(x, y), QColor(192, 192, 192)) << x << "," << y;
+}
+
 } // namespace

@@ -1,0 +1,43 @@
+# The program links neither libpq nor libcurl nor what they bring (TLS, Kerberos, LDAP, SSH): it
+# loads them when first used, so that start-up does not pay for mapping them. Fails naming every
+# such library that the program needs directly or that the loader would map for it.
+#   cmake -DPROGRAM=.../wCartovia -P ProgramLibrariesTest.cmake
+set(client_libraries "^lib(pq|curl|curl-gnutls|ssl|crypto|gssapi_krb5|krb5|k5crypto|krb5support|ldap|ldap_r|lber|ssh|ssh2|gnutls|nettle|hogweed|rtmp|nghttp2|psl|idn2|sasl2)[.-]")
+
+execute_process(COMMAND readelf -d "${PROGRAM}" RESULT_VARIABLE result OUTPUT_VARIABLE dynamic ERROR_VARIABLE dynamic)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "readelf -d ${PROGRAM} failed: ${dynamic}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" needed_lines "${dynamic}")
+set(needed "")
+foreach(line IN LISTS needed_lines)
+    string(REGEX REPLACE ".*\\[([^]]+)\\]" "\\1" name "${line}")
+    list(APPEND needed "${name}")
+endforeach()
+if(NOT needed)
+    message(FATAL_ERROR "readelf -d ${PROGRAM} lists no needed library:\n${dynamic}")
+endif()
+
+execute_process(COMMAND ldd "${PROGRAM}" RESULT_VARIABLE result OUTPUT_VARIABLE mapped ERROR_VARIABLE mapped)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "ldd ${PROGRAM} failed: ${mapped}")
+endif()
+string(REGEX MATCHALL "[^\t\n ]+\\.so[^\t\n ]* =>" mapped_lines "${mapped}")
+string(REPLACE " =>" "" mapped "${mapped_lines}")
+
+set(faults "")
+foreach(name IN LISTS needed)
+    if(name MATCHES "${client_libraries}")
+        string(APPEND faults "\n  needed: ${name}")
+    endif()
+endforeach()
+foreach(name IN LISTS mapped)
+    if(name MATCHES "${client_libraries}")
+        string(APPEND faults "\n  mapped at start: ${name}")
+    endif()
+endforeach()
+if(faults)
+    message(FATAL_ERROR "${PROGRAM} links client libraries that it should load when first used:${faults}")
+endif()
+list(LENGTH mapped count)
+message(STATUS "${PROGRAM} needs ${needed}; the loader maps ${count} libraries for it")
