@@ -14,6 +14,8 @@
 #include <libpq-fe.h>
 #include <malloc.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace wc;
 using namespace wc::test;
@@ -74,6 +76,25 @@ int libpqStream(const TestDatabase& database) {
         PQclear(result);
     }
     return rows;
+}
+
+// libpq alone keeping what it reads, as the program must: every value of every row appended to
+// one growing block, each ended by a zero byte, with each row's start; the rows are counted.
+int libpqStreamKept(const TestDatabase& database) {
+    const PgConn conn = libpqConnect(database);
+    if (!PQsendQuery(conn.get(), kStatement) || !PQsetSingleRowMode(conn.get()))
+        std::abort();
+    std::string values;
+    std::vector<quint32> rowStart;
+    while (PGresult* result = PQgetResult(conn.get())) {
+        if (PQresultStatus(result) == PGRES_SINGLE_TUPLE) {
+            rowStart.push_back(quint32(values.size()));
+            for (int c = 0; c < PQnfields(result); ++c)
+                values.append(PQgetvalue(result, 0, c), size_t(PQgetlength(result, 0, c) + 1));
+        }
+        PQclear(result);
+    }
+    return int(rowStart.size());
 }
 
 // The bytes of the values of the columns the window binds, without NULLs' or terminators.
@@ -155,6 +176,8 @@ void timings(const TestDatabase& database, int rows, int reps) {
     Comparison(label + QStringLiteral("first \"Cauta\" (open)"))
         .add("libpq alone, row by row, new connection",
              [&] { check(libpqStream(database) == rows, "libpq row by row"); })
+        .add("libpq alone, row by row kept, new connection",
+             [&] { check(libpqStreamKept(database) == rows, "libpq row by row, kept"); })
         .add("libpq alone, whole result, new connection",
              [&] { check(PQntuples(libpqFetch(database).get()) == rows, "libpq"); })
         .add(

@@ -28,21 +28,33 @@ size_t pageSize() {
     return page;
 }
 
-// A kernel without huge pages refuses, which is no fault.
-void adviseHugePages(char* from, char* to) {
-    char* huge = reinterpret_cast<char*>(roundUp(reinterpret_cast<size_t>(from), kHugePage));
-    if (huge < to)
-        madvise(huge, size_t(to - huge), MADV_HUGEPAGE);
+// `size` bytes of address space starting on a huge page's boundary, so that every whole 2 MB
+// of it can be a huge page; null when the address space is used up.
+char* mapAligned(size_t size, int protection, int flags) {
+    void* mapped = mmap(nullptr, size + kHugePage, protection, MAP_PRIVATE | MAP_ANONYMOUS | flags, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    char* range = static_cast<char*>(mapped);
+    char* start = reinterpret_cast<char*>(roundUp(reinterpret_cast<size_t>(range), kHugePage));
+    if (start > range)
+        munmap(range, size_t(start - range));
+    if (char* end = start + size; end < range + size + kHugePage)
+        munmap(end, size_t(range + size + kHugePage - end));
+    return start;
 }
 
-// Address space that is neither usable nor counted as memory until made usable.
+// A kernel without huge pages refuses, which is no fault.
+void adviseHugePages(char* start, size_t size) {
+    madvise(start, size, MADV_HUGEPAGE);
+}
+
+// Address space that is neither usable nor counted as memory until made usable. Its first 2 MB
+// stay on small pages, so that a small block takes no more than it writes.
 char* reserveRange(size_t size) {
-    void* range = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (range == MAP_FAILED)
-        return nullptr;
-    // A small block stays on small pages.
-    adviseHugePages(static_cast<char*>(range) + kHugePage, static_cast<char*>(range) + size);
-    return static_cast<char*>(range);
+    char* range = mapAligned(size, PROT_NONE, MAP_NORESERVE);
+    if (range && size > kHugePage)
+        adviseHugePages(range + kHugePage, size - kHugePage);
+    return range;
 }
 
 } // namespace
@@ -53,19 +65,12 @@ void* allocateLarge(size_t bytes) {
             return block;
         throw std::bad_alloc();
     }
-    // Mapped with room to start on a huge page's boundary; what lies before and after goes back.
     const size_t size = roundUp(bytes, kHugePage);
-    void* mapped =
-        mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
+    char* block = mapAligned(size, PROT_READ | PROT_WRITE, 0);
+    if (!block)
         throw std::bad_alloc();
-    char* range = static_cast<char*>(mapped);
-    char* start = reinterpret_cast<char*>(roundUp(reinterpret_cast<size_t>(range), kHugePage));
-    if (start > range)
-        munmap(range, size_t(start - range));
-    munmap(start + size, size_t(range + size + kHugePage - (start + size)));
-    adviseHugePages(start, start + size);
-    return start;
+    adviseHugePages(block, size);
+    return block;
 }
 
 void releaseLarge(void* block, size_t bytes) noexcept {
@@ -106,7 +111,9 @@ GrowingBlock& GrowingBlock::operator=(GrowingBlock&& other) noexcept {
 
 #ifdef __linux__
 void GrowingBlock::reserve(size_t size) {
-    size = roundUp(std::max<size_t>(size, 1), pageSize());
+    // Past its first 2 MB the block is made usable in whole huge pages: a huge page is given only
+    // where all its 2 MB are usable.
+    size = roundUp(std::max<size_t>(size, 1), size > kHugePage ? kHugePage : pageSize());
     if (size <= capacity_)
         return;
     if (size > reach_) {

@@ -40,8 +40,9 @@ void RowStore::append(const PGresult* result, int row) {
     size_t size = 0;
     for (int c = 0; c < columns_; ++c) {
         Cell& cell = cells_[size_t(c)];
-        cell.value = pq.PQgetisnull(result, row, c) ? nullptr : pq.PQgetvalue(result, row, c);
-        cell.length = cell.value ? size_t(pq.PQgetlength(result, row, c)) : 0;
+        cell.length = size_t(pq.PQgetlength(result, row, c)); // 0 for NULL as for an empty text
+        cell.value =
+            cell.length == 0 && pq.PQgetisnull(result, row, c) ? nullptr : pq.PQgetvalue(result, row, c);
         size += cell.value ? cell.length + 1 : 1;
     }
     if (size_ + size > kMaxBytes)
