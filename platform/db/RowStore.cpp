@@ -18,6 +18,22 @@ void grow(GrowingBlock& block, size_t size) {
     if (size > block.capacity())
         block.reserve(std::max(size, block.capacity() + block.capacity() / 2 + 4096));
 }
+
+// Where the text that ends at `end` (its zero byte) begins: no value holds a zero byte or the
+// NULL mark, so right after the last of either before it. Searched from the end in bulk, as a
+// long text (a server's error) may stand before it.
+const char* textStart(const char* begin, const char* end) {
+#ifdef __GLIBC__
+    const void* zero = memrchr(begin, '\0', size_t(end - begin));
+    const char* from = zero ? static_cast<const char*>(zero) + 1 : begin;
+    const void* mark = memrchr(from, kNull, size_t(end - from));
+    return mark ? static_cast<const char*>(mark) + 1 : from;
+#else
+    while (end > begin && end[-1] != '\0' && end[-1] != kNull)
+        --end;
+    return end;
+#endif
+}
 } // namespace
 
 RowStore::RowStore(RowStore&& other) noexcept
@@ -69,8 +85,7 @@ void RowStore::shrink() {
 }
 
 // A cell is found by stepping over the cells before it, or, in the second half of the row, over
-// those after it from the row's end: no value holds a zero byte or the NULL mark, so the end of
-// the cell before is the first of them met going back.
+// those after it from the row's end.
 const char* RowStore::value(int row, int column) const {
     const char* begin = bytes_.data() + rowStart()[row];
     const char* p = begin;
@@ -80,10 +95,9 @@ const char* RowStore::value(int row, int column) const {
     } else {
         p = row + 1 < rows_ ? bytes_.data() + rowStart()[row + 1] : bytes_.data() + size_;
         for (int c = columns_; c > column; --c) {
-            --p; // the cell's last byte: the NULL mark or the text's end
+            --p; // the cell's last byte: the NULL mark or the text's zero byte
             if (*p != kNull)
-                while (p > begin && p[-1] != '\0' && p[-1] != kNull)
-                    --p;
+                p = textStart(begin, p);
         }
     }
     return *p == kNull ? nullptr : p;

@@ -45,7 +45,7 @@ TEST(RowStore, holdsEveryValueOnceAndTellsNullFromEmpty) {
     EXPECT_EQ(rows.bytesHeld(), valueBytes + size_t(rows.rows()) * (3 + sizeof(quint32)));
 }
 
-// Cells past the middle of a row are found from the row's end: NULLs, empty texts and
+// Cells past the middle of a row are found from the row's end: NULLs, empty, long and
 // multi-byte texts on either side of them, in the last row and in those before it.
 TEST(RowStore, findsEveryCellOfAWideRowFromEitherEnd) {
     TestDatabase database{plainServer()};
@@ -57,14 +57,15 @@ TEST(RowStore, findsEveryCellOfAWideRowFromEitherEnd) {
         result = connection.execute(
             "select * from (values ('a', null, '', 'ăî', null, '', 'x', null), "
             "(null, '', 'ș', null, '', 'țz', null, ''), ('', '', '', '', '', '', '', 'end'), "
-            "(null, null, null, null, null, null, null, null)) v");
+            "(null, null, null, null, null, null, null, null), "
+            "(repeat('ș', 2000), null, 'x', repeat('y', 3000), null, '', repeat('z', 1500), 'w')) v");
     }
     db::RowStore rows;
     for (int round = 0; round < 2; ++round) { // the second over the room of the first
         rows.clear();
         for (int r = 0; r < PQntuples(result.get()); ++r)
             rows.append(result.get(), r);
-        ASSERT_EQ(rows.rows(), 4);
+        ASSERT_EQ(rows.rows(), 5);
         for (int r = 0; r < rows.rows(); ++r)
             for (int c = 0; c < PQnfields(result.get()); ++c) {
                 const char* held = rows.value(r, c);
