@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QDateTime>
+#include <algorithm>
 #include <limits>
 
 namespace wc::grid {
@@ -43,7 +44,7 @@ void ColumnCache::reset(const QAbstractItemModel* source, int rows) {
     source_ = source;
     rows_ = rows;
     for (auto& r : ranks_)
-        Ranks().swap(r);
+        r = {};
 }
 
 void ColumnCache::readTexts(int sourceColumn, ColumnKind kind,
@@ -70,24 +71,54 @@ void ColumnCache::readTexts(int sourceColumn, ColumnKind kind,
     }
 }
 
-const Ranks& ColumnCache::ranks(int column, int sourceColumn, ColumnKind kind) {
-    Ranks& r = ranks_.at(size_t(column));
-    if (r.empty() && rows_ > 0)
-        r = isTextKind(kind) ? textRanksOf(sourceColumn, kind) : keyRanksOf(sourceColumn, kind);
-    return r;
+const Ranks& ColumnCache::ranks(int column, int sourceColumn, ColumnKind kind,
+                                const LargeVector<int>* shown) {
+    ColumnRanks& c = ranks_.at(size_t(column));
+    const auto ranked = [&c](int row) { return c.ranks[size_t(row)] >= 0; };
+    if (rows_ == 0 || c.whole ||
+        (!c.ranks.empty() && shown && std::all_of(shown->begin(), shown->end(), ranked)))
+        return c.ranks;
+    // Only a first ranking is of the rows shown: one asked again for more rows ranks them all.
+    const bool part = c.ranks.empty() && shown && shown->size() < size_t(rows_) &&
+                      std::is_sorted(shown->begin(), shown->end());
+    const LargeVector<int>* rows = part ? shown : nullptr;
+    c.ranks = bySourceRow(isTextKind(kind) ? textRanksOf(sourceColumn, kind, rows)
+                                           : keyRanksOf(sourceColumn, kind, rows),
+                          rows);
+    c.whole = !part;
+    return c.ranks;
 }
 
-Ranks ColumnCache::textRanksOf(int sourceColumn, ColumnKind kind) const {
+Ranks ColumnCache::bySourceRow(const Ranks& ranks, const LargeVector<int>* rows) const {
+    if (!rows)
+        return ranks;
+    Ranks all(size_t(rows_), -1);
+    for (size_t i = 0; i < rows->size(); ++i)
+        all[size_t((*rows)[i])] = ranks[i];
+    return all;
+}
+
+Ranks ColumnCache::textRanksOf(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows) const {
+    const size_t count = rows ? rows->size() : size_t(rows_);
     LargeVector<QByteArrayView> texts;
-    texts.reserve(size_t(rows_));
+    texts.reserve(count);
     std::vector<QByteArray> made; // the texts of a source that does not hand UTF-8 over
     const Utf8Columns* utf8 = utf8Source(source_, kind);
+    size_t next = 0; // in `rows`
+    int row = 0;
+    const auto take = [&](QByteArrayView bytes) {
+        if (!rows || (next < count && (*rows)[next] == row)) {
+            texts.push_back(bytes);
+            ++next;
+        }
+        ++row;
+    };
     if (sourceColumn < 0) {
-        texts.resize(size_t(rows_));
-    } else if (!utf8 ||
-               !utf8->readUtf8Column(sourceColumn, [&](QByteArrayView bytes) { texts.push_back(bytes); })) {
-        made.reserve(size_t(rows_));
-        for (int r = 0; r < rows_; ++r) {
+        texts.resize(count);
+    } else if (!utf8 || !utf8->readUtf8Column(sourceColumn, take)) {
+        made.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            const int r = rows ? (*rows)[i] : int(i);
             made.push_back(cellText(source_->data(source_->index(r, sourceColumn)), kind).toUtf8());
             texts.emplace_back(made.back());
         }
@@ -95,10 +126,13 @@ Ranks ColumnCache::textRanksOf(int sourceColumn, ColumnKind kind) const {
     return textRanks(texts, collator_);
 }
 
-Ranks ColumnCache::keyRanksOf(int sourceColumn, ColumnKind kind) const {
-    LargeVector<qint64> keys(size_t(rows_), kNullKey);
-    for (int r = 0; sourceColumn >= 0 && r < rows_; ++r)
-        keys[size_t(r)] = typedKey(source_->data(source_->index(r, sourceColumn)), kind);
+Ranks ColumnCache::keyRanksOf(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows) const {
+    const size_t count = rows ? rows->size() : size_t(rows_);
+    LargeVector<qint64> keys(count, kNullKey);
+    for (size_t i = 0; sourceColumn >= 0 && i < count; ++i) {
+        const int r = rows ? (*rows)[i] : int(i);
+        keys[i] = typedKey(source_->data(source_->index(r, sourceColumn)), kind);
+    }
     return keyRanks(keys);
 }
 

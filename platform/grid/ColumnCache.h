@@ -15,7 +15,9 @@ namespace wc::grid {
 // What the grid keeps of its columns between changes of the source: each column's sort ranks,
 // made on first use. Texts are read from the source whenever a filter tests them, so a column
 // costs four bytes a row once sorted or grouped, and nothing for a filter, whatever the length
-// of its texts.
+// of its texts. The first ranking after a change ranks only the rows a filter shows (after a
+// re-read with a filter in force, those are what the operator waits for); rows shown later
+// have the column ranked whole, once.
 class ColumnCache {
 public:
     // Texts rank in the order of the default locale's collation, without regard to case.
@@ -25,22 +27,31 @@ public:
     void reset(const QAbstractItemModel* source, int rows);
     void addColumn() { ranks_.emplace_back(); }
     // The column's values have changed: its ranks go.
-    void forget(int column) { Ranks().swap(ranks_.at(size_t(column))); }
+    void forget(int column) { ranks_.at(size_t(column)) = {}; }
 
     // Calls `cell` for every source row in order with its shown text, folded as far as read.
     // `sourceColumn` -1 reads empty texts.
     void readTexts(int sourceColumn, ColumnKind kind,
                    const std::function<void(int, FoldedText&)>& cell) const;
-    // The ranks of the grid's `column` by source row.
-    const Ranks& ranks(int column, int sourceColumn, ColumnKind kind);
+    // The ranks of the grid's `column` by source row: of every row, or, given the source rows
+    // shown (in source order), at least of those; rows not ranked hold -1.
+    const Ranks& ranks(int column, int sourceColumn, ColumnKind kind,
+                       const LargeVector<int>* shown = nullptr);
 
 private:
-    Ranks textRanksOf(int sourceColumn, ColumnKind kind) const;
-    Ranks keyRanksOf(int sourceColumn, ColumnKind kind) const;
+    struct ColumnRanks {
+        Ranks ranks; // empty until used
+        bool whole = false;
+    };
+    // Of the source rows `rows` (in source order), or of all when null.
+    Ranks textRanksOf(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows) const;
+    Ranks keyRanksOf(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows) const;
+    // Ranks of `rows` set by source row, -1 for the others.
+    Ranks bySourceRow(const Ranks& ranks, const LargeVector<int>* rows) const;
 
     const QAbstractItemModel* source_ = nullptr;
     int rows_ = 0;
-    std::vector<Ranks> ranks_; // empty until used
+    std::vector<ColumnRanks> ranks_;
     QCollator collator_;
 };
 

@@ -146,8 +146,8 @@ void GridModel::bindColumns() {
     }
 }
 
-const Ranks& GridModel::ranks(int column) {
-    return cache_.ranks(column, sourceColumns_[size_t(column)], columns_[size_t(column)].kind);
+const Ranks& GridModel::ranks(int column, const LargeVector<int>* shown) {
+    return cache_.ranks(column, sourceColumns_[size_t(column)], columns_[size_t(column)].kind, shown);
 }
 
 void GridModel::setFilter(int column, const FilterCondition& condition) {
@@ -226,9 +226,10 @@ void GridModel::sortRows() {
     // column is the sorted one), then the sorted column; ties keep the source's order.
     std::vector<std::pair<const Ranks*, bool>> keys; // ranks, descending
     for (int column : groupColumns_)
-        keys.emplace_back(&ranks(column), column == sortColumn_ && sortOrder_ == Qt::DescendingOrder);
+        keys.emplace_back(&ranks(column, &order_),
+                          column == sortColumn_ && sortOrder_ == Qt::DescendingOrder);
     if (sortColumn_ >= 0)
-        keys.emplace_back(&ranks(sortColumn_), sortOrder_ == Qt::DescendingOrder);
+        keys.emplace_back(&ranks(sortColumn_, &order_), sortOrder_ == Qt::DescendingOrder);
     if (keys.empty() || order_.empty())
         return;
     // Ranks are dense, so each key is one stable counting sort, the least significant first.
@@ -259,7 +260,7 @@ void GridModel::buildGroups() {
 void GridModel::buildLevel(GroupNode* node, int level) {
     if (level >= groupColumns_.size())
         return;
-    const auto& r = ranks(groupColumns_[level]);
+    const auto& r = ranks(groupColumns_[level], &order_);
     for (int p = node->begin; p < node->end;) {
         int q = p + 1;
         while (q < node->end && r[order_[q]] == r[order_[p]])

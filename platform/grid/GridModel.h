@@ -90,7 +90,8 @@ private:
     bool passesFilters(int sourceRow) const;
     void takeNewRows();
     void bindColumns();
-    const Ranks& ranks(int column);
+    // Of every source row, or, given the rows shown, at least of those.
+    const Ranks& ranks(int column, const LargeVector<int>* shown = nullptr);
     void rebuild();
     void filterRows();
     void sortRows();

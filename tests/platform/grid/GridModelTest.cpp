@@ -215,6 +215,31 @@ TEST_F(GridModelText, rebuildsFromTheSourceWhenItChanges) {
     EXPECT_EQ(shownColumn(model, 1), QStringList{"ZZ top"});
 }
 
+// After a change of the source, a sort first ranks only the rows the filter shows; a wider
+// filter, or the list of values, then has the column ranked whole. Each time the rows come as
+// in a grid that never ranked a part.
+TEST_F(GridModelText, ranksTheRowsAFilterShowsAndTheRestWhenAsked) {
+    GridModel whole;
+    whole.setSourceModel(source.get());
+    whole.addColumn({"nume_site", 73, ColumnKind::Text});
+    whole.addColumn({"nr_doc_site", 82, ColumnKind::MultiLineText});
+    whole.sort(1, Qt::DescendingOrder);
+    model.setFilter(0, FilterCondition::fromText("shop"));
+    model.sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(shownColumn(model, 1), (QStringList{"ab-7", "AB", "a[b"}));
+
+    source->setData(source->index(4, 1), "zzz"); // a shop row, in the sorted column
+    EXPECT_EQ(shownColumn(model, 1), (QStringList{"zzz", "ab-7", "a[b"}));
+    model.setFilter(0, {});
+    EXPECT_EQ(shownColumn(model, 1), shownColumn(whole, 1));
+
+    model.setFilter(0, FilterCondition::fromText("emag"));
+    source->setData(source->index(0, 1), "AB13");
+    EXPECT_EQ(model.distinctValues(1), whole.distinctValues(1));
+    model.setFilter(0, {});
+    EXPECT_EQ(shownColumn(model, 1), shownColumn(whole, 1));
+}
+
 // After a change of the source, the columns read before hold the new values: those a filter
 // or a sort still uses, and one used earlier and taken up again.
 TEST_F(GridModelText, columnsReadBeforeTakeTheChangedValues) {
