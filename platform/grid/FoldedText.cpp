@@ -60,7 +60,7 @@ void FoldedText::foldAscii(qsizetype count) {
     units_.resize(at + qsizetype(run - in_));
     char16_t* out = units_.data() + at;
     for (; in_ < run; ++in_)
-        *out++ = *in_ >= 'A' && *in_ <= 'Z' ? char16_t(*in_ + 0x20) : char16_t(*in_);
+        *out++ = foldedAscii(*in_);
 }
 
 void FoldedText::push(char32_t code) {
@@ -93,7 +93,7 @@ bool FoldedText::foldNextUtf8() {
 void FoldedText::foldNextUtf16() {
     const char16_t c = utf16_.front().unicode();
     if (c < 0x80) {
-        units_.append(c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c);
+        units_.append(foldedAscii(uchar(c)));
         utf16_ = utf16_.sliced(1);
     } else if (QChar::isHighSurrogate(c) && utf16_.size() > 1 && utf16_[1].isLowSurrogate()) {
         push(QChar::surrogateToUcs4(c, utf16_[1].unicode()));

@@ -25,6 +25,9 @@ public:
     // How many units have been folded so far.
     qsizetype foldedSoFar() const { return units_.size(); }
 
+    // An ASCII character folded: its lower case.
+    static char16_t foldedAscii(uchar c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 0x20) : char16_t(c); }
+
 private:
     bool foldUpTo(qsizetype i);
     void foldAscii(qsizetype count);

@@ -97,9 +97,11 @@ public:
         start_.reserve(texts + 1);
     }
     void add(QByteArrayView utf8) {
-        folding_.reset(utf8);
-        const QStringView folded = folding_.whole();
-        text_.insert(text_.end(), folded.utf16(), folded.utf16() + folded.size());
+        if (!addAscii(utf8)) {
+            folding_.reset(utf8);
+            const QStringView folded = folding_.whole();
+            text_.insert(text_.end(), folded.utf16(), folded.utf16() + folded.size());
+        }
         if (text_.size() > std::numeric_limits<quint32>::max())
             throw std::length_error("column text over 4 GiB");
         start_.push_back(quint32(text_.size()));
@@ -111,6 +113,21 @@ public:
     int count() const { return int(start_.size()) - 1; }
 
 private:
+    // Most texts are ASCII, folded here without decoding; false, adding nothing, for others.
+    bool addAscii(QByteArrayView utf8) {
+        const size_t at = text_.size();
+        text_.resize(at + size_t(utf8.size()));
+        char16_t* out = text_.data() + at;
+        for (const char c : utf8) {
+            if (uchar(c) >= 0x80) {
+                text_.resize(at);
+                return false;
+            }
+            *out++ = FoldedText::foldedAscii(uchar(c));
+        }
+        return true;
+    }
+
     FoldedText folding_;
     LargeVector<char16_t> text_;
     LargeVector<quint32> start_{0};
