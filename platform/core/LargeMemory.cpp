@@ -117,8 +117,8 @@ void GrowingBlock::reserve(size_t size) {
     if (size <= capacity_)
         return;
     if (size > reach_) {
-        // Past the reserved range (a block shrunk before, or one larger than the usual reach):
-        // a new range, the written bytes copied over.
+        // Past the reserved range (none yet, or one limited to the size asked before): a new
+        // range, the written bytes copied over.
         size_t reach = std::max(kReach, size);
         char* range = reserveRange(reach);
         if (!range) // the process's address space is limited
@@ -140,17 +140,20 @@ void GrowingBlock::reserve(size_t size) {
 }
 
 void GrowingBlock::shrinkTo(size_t size) {
-    size = roundUp(size, pageSize());
-    if (size >= reach_)
-        return;
     if (size == 0) {
         release();
         bytes_ = nullptr;
-    } else {
-        munmap(bytes_ + size, reach_ - size);
+        capacity_ = reach_ = 0;
+        return;
     }
-    capacity_ = std::min(capacity_, size);
-    reach_ = size;
+    size = roundUp(size, pageSize());
+    if (size >= capacity_)
+        return;
+    // The pages go back; the address space stays, so that a block filled again (a re-read of a
+    // log that has grown) grows on in place.
+    madvise(bytes_ + size, capacity_ - size, MADV_DONTNEED);
+    mprotect(bytes_ + size, capacity_ - size, PROT_NONE);
+    capacity_ = size;
 }
 
 void GrowingBlock::release() noexcept {

@@ -40,7 +40,8 @@ public:
 
     // Makes at least `size` bytes usable, keeping those written; throws std::bad_alloc.
     void reserve(size_t size);
-    // Gives back what lies past the first `size` bytes, address space included.
+    // Gives back the memory past the first `size` bytes; on Linux the block keeps its address
+    // space to grow in again. Zero gives back everything.
     void shrinkTo(size_t size);
 
     char* data() const { return bytes_; }

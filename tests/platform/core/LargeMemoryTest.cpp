@@ -40,13 +40,18 @@ TEST(GrowingBlock, growsInPlaceKeepingWhatItHolds) {
     }
     EXPECT_TRUE(holds(block, size));
 
-    // Given back down to what it holds, then grown again: a new place, the same bytes.
+    // Given back down to half, as a re-read of fewer rows leaves it, then grown past where it
+    // was, as a re-read of more rows does: the same bytes, on Linux in the same place.
     block.shrinkTo(size / 2);
     EXPECT_TRUE(holds(block, size / 2));
-    block.reserve(size);
+    block.reserve(size * 2);
     EXPECT_TRUE(holds(block, size / 2));
-    fillFrom(block, size / 2, size);
+    fillFrom(block, size / 2, size * 2);
+    size *= 2;
     EXPECT_TRUE(holds(block, size));
+#ifdef __linux__
+    EXPECT_EQ(block.data(), first);
+#endif
 
     GrowingBlock moved = std::move(block);
     EXPECT_EQ(block.data(), nullptr);
