@@ -232,7 +232,8 @@ void GridModel::sortRows() {
         keys.emplace_back(&ranks(sortColumn_, &order_), sortOrder_ == Qt::DescendingOrder);
     if (keys.empty() || order_.empty())
         return;
-    // Ranks are dense, so each key is one stable counting sort, the least significant first.
+    // Ranks are at most one a distinct value, so each key is one stable counting sort, the least
+    // significant first.
     LargeVector<int> sorted(order_.size());
     std::vector<int> next;
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {

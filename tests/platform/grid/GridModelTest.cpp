@@ -472,6 +472,26 @@ TEST(GridModelTyped, sortsNumbersAndDatesByValueAndFiltersByShownText) {
     EXPECT_EQ(shownColumn(model, 0), QStringList{"2"});
 }
 
+// Numbers too are ranked first for the rows a filter shows, after a change of the source, and
+// for the rest when a wider filter shows them.
+TEST(GridModelTyped, ranksTheNumbersAFilterShowsThenTheRest) {
+    auto source = std::make_unique<QStandardItemModel>(6, 1);
+    source->setHorizontalHeaderLabels({"id_doc_site"});
+    const QList<qlonglong> ids{10, 9, 100, 2, 15, 1};
+    for (int r = 0; r < int(ids.size()); ++r)
+        source->setData(source->index(r, 0), ids[r]);
+    GridModel model;
+    model.setSourceModel(source.get());
+    model.addColumn({"id_doc_site", 86, ColumnKind::Number});
+    model.setFilter(0, FilterCondition::fromText("1%"));
+    model.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(shownColumn(model, 0), (QStringList{"100", "15", "10", "1"}));
+    source->setData(source->index(1, 0), 19);
+    EXPECT_EQ(shownColumn(model, 0), (QStringList{"100", "19", "15", "10", "1"}));
+    model.setFilter(0, {});
+    EXPECT_EQ(shownColumn(model, 0), (QStringList{"100", "19", "15", "10", "2", "1"}));
+}
+
 TEST(GridModelBinding, bindsColumnsByFieldNameAndShowsMissingOnesEmpty) {
     auto source = makeTextModel({"b", "a"}, {{"b0", "a0"}});
     GridModel model;
