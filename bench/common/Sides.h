@@ -92,6 +92,12 @@ public:
     }
 
     void run(int reps) {
+        // WC_BENCH_SIDES keeps only the sides whose names hold it, e.g. to profile one of them.
+        const QString only = qEnvironmentVariable("WC_BENCH_SIDES");
+        if (!only.isEmpty())
+            std::erase_if(sides_, [&](const Side& side) { return !side.name.contains(only); });
+        if (sides_.empty())
+            return;
         for (int r = 0; r < reps; ++r) {
             for (size_t i = 0; i < sides_.size(); ++i) {
                 Side& side = sides_[(i + size_t(r)) % sides_.size()];

@@ -48,13 +48,18 @@ void adviseHugePages(char* start, size_t size) {
     madvise(start, size, MADV_HUGEPAGE);
 }
 
-// Address space that is neither usable nor counted as memory until made usable. Its first 2 MB
-// stay on small pages, so that a small block takes no more than it writes.
+// A block's first 64 KB are on small pages, so that a small block takes no more than it writes;
+// they end where the range's second 2 MB begin, so that all the rest can be huge pages.
+constexpr size_t kSmallStart = size_t(64) << 10;
+constexpr size_t kLead = kHugePage - kSmallStart; // address space left unused before a block
+
+// Address space for a block of up to `size` bytes that is neither usable nor counted as memory
+// until made usable; the block begins `kLead` bytes in.
 char* reserveRange(size_t size) {
-    char* range = mapAligned(size, PROT_NONE, MAP_NORESERVE);
-    if (range && size > kHugePage)
-        adviseHugePages(range + kHugePage, size - kHugePage);
-    return range;
+    char* range = mapAligned(kLead + size, PROT_NONE, MAP_NORESERVE);
+    if (range && size > kSmallStart)
+        adviseHugePages(range + kHugePage, size - kSmallStart);
+    return range ? range + kLead : nullptr;
 }
 
 } // namespace
@@ -111,27 +116,28 @@ GrowingBlock& GrowingBlock::operator=(GrowingBlock&& other) noexcept {
 
 #ifdef __linux__
 void GrowingBlock::reserve(size_t size) {
-    // Past its first 2 MB the block is made usable in whole huge pages: a huge page is given only
-    // where all its 2 MB are usable.
-    size = roundUp(std::max<size_t>(size, 1), size > kHugePage ? kHugePage : pageSize());
+    // Past its first 64 KB the block is made usable in whole huge pages: a huge page is given
+    // only where all its 2 MB are usable.
+    size = std::max<size_t>(size, 1);
+    size = size <= kSmallStart ? roundUp(size, pageSize()) : kSmallStart + roundUp(size - kSmallStart, kHugePage);
     if (size <= capacity_)
         return;
     if (size > reach_) {
         // Past the reserved range (none yet, or one limited to the size asked before): a new
         // range, the written bytes copied over.
         size_t reach = std::max(kReach, size);
-        char* range = reserveRange(reach);
-        if (!range) // the process's address space is limited
-            range = reserveRange(reach = size);
-        if (!range || mprotect(range, size, PROT_READ | PROT_WRITE) != 0) {
-            if (range)
-                munmap(range, reach);
+        char* block = reserveRange(reach);
+        if (!block) // the process's address space is limited
+            block = reserveRange(reach = size);
+        if (!block || mprotect(block, size, PROT_READ | PROT_WRITE) != 0) {
+            if (block)
+                munmap(block - kLead, kLead + reach);
             throw std::bad_alloc();
         }
         if (capacity_)
-            std::memcpy(range, bytes_, capacity_);
+            std::memcpy(block, bytes_, capacity_);
         release();
-        bytes_ = range;
+        bytes_ = block;
         reach_ = reach;
     } else if (mprotect(bytes_ + capacity_, size - capacity_, PROT_READ | PROT_WRITE) != 0) {
         throw std::bad_alloc();
@@ -158,7 +164,7 @@ void GrowingBlock::shrinkTo(size_t size) {
 
 void GrowingBlock::release() noexcept {
     if (bytes_)
-        munmap(bytes_, reach_);
+        munmap(bytes_ - kLead, kLead + reach_);
 }
 #else
 void GrowingBlock::reserve(size_t size) {

@@ -28,7 +28,7 @@ template <typename T> using LargeVector = std::vector<T, LargeAllocator<T>>;
 // A block of bytes that grows as it is filled and keeps its place while it grows. On Linux the
 // address space for the largest block is reserved at first use and made usable step by step, so
 // growing never copies or moves a written page (a moved page faults again when next read), and
-// past its first 2 MB the block asks for huge pages. Elsewhere it grows by reallocation.
+// past its first 64 KB the block asks for huge pages. Elsewhere it grows by reallocation.
 class GrowingBlock {
 public:
     GrowingBlock() = default;

@@ -52,31 +52,28 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
 void RowStore::append(const PGresult* result, int row) {
     const LibPq& pq = libpq();
     columns_ = pq.PQnfields(result);
-    cells_.resize(size_t(columns_));
-    size_t size = 0;
+    size_t size = size_;
     for (int c = 0; c < columns_; ++c) {
-        Cell& cell = cells_[size_t(c)];
-        cell.length = size_t(pq.PQgetlength(result, row, c)); // 0 for NULL as for an empty text
-        cell.value =
-            cell.length == 0 && pq.PQgetisnull(result, row, c) ? nullptr : pq.PQgetvalue(result, row, c);
-        size += cell.value ? cell.length + 1 : 1;
-    }
-    if (size_ + size > kMaxBytes)
-        throw Failure(QStringLiteral("The result is too large to be held: over %1 bytes").arg(kMaxBytes));
-    grow(bytes_, size_ + size);
-    grow(rowStart_, size_t(rows_ + 1) * sizeof(quint32));
-    rowStart()[rows_++] = quint32(size_);
-    char* out = bytes_.data() + size_;
-    for (const Cell& cell : cells_) {
-        if (!cell.value) {
-            *out++ = kNull;
+        const size_t length = size_t(pq.PQgetlength(result, row, c)); // 0 for NULL as for an empty text
+        if (size + length + 1 > bytes_.capacity()) {
+            if (size + length + 1 > kMaxBytes)
+                throw Failure(
+                    QStringLiteral("The result is too large to be held: over %1 bytes").arg(kMaxBytes));
+            grow(bytes_, size + length + 1);
+        }
+        char* out = bytes_.data() + size;
+        if (length == 0 && pq.PQgetisnull(result, row, c)) {
+            *out = kNull;
+            ++size;
             continue;
         }
-        std::memcpy(out, cell.value, cell.length);
-        out += cell.length;
-        *out++ = '\0';
+        std::memcpy(out, pq.PQgetvalue(result, row, c), length);
+        out[length] = '\0';
+        size += length + 1;
     }
-    size_ += size;
+    grow(rowStart_, size_t(rows_ + 1) * sizeof(quint32));
+    rowStart()[rows_++] = quint32(size_);
+    size_ = size;
 }
 
 void RowStore::shrink() {

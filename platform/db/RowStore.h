@@ -6,7 +6,6 @@
 #include <libpq-fe.h>
 
 #include <QtGlobal>
-#include <vector>
 
 namespace wc::db {
 
@@ -44,11 +43,6 @@ private:
     GrowingBlock rowStart_; // where each row begins in bytes_
     int rows_ = 0;
     int columns_ = 0;
-    struct Cell {
-        const char* value; // nullptr for NULL
-        size_t length;
-    };
-    std::vector<Cell> cells_; // the row being added
 };
 
 } // namespace wc::db
