@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LargeMemory.h"
+
 #include <QByteArrayView>
 #include <functional>
 
@@ -10,10 +12,11 @@ namespace wc {
 class Utf8Columns {
 public:
     virtual ~Utf8Columns() = default;
-    // Calls `cell` for every row of `column` in order with the cell's bytes (empty for NULL),
-    // which stay valid until the model changes. Returns false, calling nothing, when the column
-    // holds no text.
-    virtual bool readUtf8Column(int column, const std::function<void(QByteArrayView)>& cell) const = 0;
+    // Calls `cell` for each of `rows` (in ascending order), or for every row when null, with the
+    // cell's bytes of `column` (empty for NULL), which stay valid until the model changes.
+    // Returns false, calling nothing, when the column holds no text.
+    virtual bool readUtf8Column(int column, const LargeVector<int>* rows,
+                                const std::function<void(QByteArrayView)>& cell) const = 0;
 
 protected:
     Utf8Columns() = default;

@@ -37,16 +37,23 @@ QVariant DataSource::data(const QModelIndex& index, int role) const {
     return query_.fields()[size_t(index.column())]->valueAt(index.row());
 }
 
-bool DataSource::readUtf8Column(int column, const std::function<void(QByteArrayView)>& cell) const {
+bool DataSource::readUtf8Column(int column, const LargeVector<int>* rows,
+                                const std::function<void(QByteArrayView)>& cell) const {
     if (column < 0 || column >= columns_)
         return false;
     const Field& field = *query_.fields()[size_t(column)];
     if (!isTextKind(field.kind()))
         return false;
-    const int rows = query_.recordCount();
-    for (int row = 0; row < rows; ++row) {
+    const auto read = [&](int row) {
         const char* text = query_.rawValue(row, field.column());
         cell(text ? QByteArrayView(text, qsizetype(std::strlen(text))) : QByteArrayView());
+    };
+    if (rows) {
+        for (const int row : *rows)
+            read(row);
+    } else {
+        for (int row = 0, count = query_.recordCount(); row < count; ++row)
+            read(row);
     }
     return true;
 }

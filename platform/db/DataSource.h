@@ -22,7 +22,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool readUtf8Column(int column, const std::function<void(QByteArrayView)>& cell) const override;
+    bool readUtf8Column(int column, const LargeVector<int>* rows,
+                        const std::function<void(QByteArrayView)>& cell) const override;
 
     int currentRow() const { return query_.recNo(); }
     // Moves the query; its failures (e.g. a detail that cannot be re-read) reach the caller.

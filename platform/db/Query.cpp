@@ -5,7 +5,6 @@
 #include "db/RowUpdate.h"
 
 #ifdef __GLIBC__
-#include <malloc.h>
 #endif
 
 namespace wc::db {
@@ -117,7 +116,6 @@ void Query::fetch() {
     }
     rows.shrink();
     rows_ = std::move(rows);
-    releaseFreedMemory(); // libpq's results of single rows, each freed when its row was stored
     current_ = recordCount() > 0 ? 0 : -1;
     emit rowsReplaced();
 }
@@ -167,14 +165,6 @@ void Query::clearRows() {
     posted_.clear();
     pending_.clear();
     current_ = -1;
-    releaseFreedMemory();
-}
-
-void Query::releaseFreedMemory() {
-#ifdef __GLIBC__
-    // What was freed lies in many small blocks the allocator would otherwise keep for itself.
-    malloc_trim(0);
-#endif
 }
 
 void Query::open() {
@@ -329,8 +319,7 @@ Field& Query::fieldByName(const QString& name) {
 }
 
 const char* Query::rawValue(int row, int column) const {
-    if (!result_ || row < 0 || column < 0 || row >= rows_.rows() ||
-        column >= libpq().PQnfields(result_.get()))
+    if (!result_ || row < 0 || column < 0 || row >= rows_.rows() || column >= rows_.columns())
         return nullptr;
     if (state_ == State::Edit && row == current_) {
         const auto pending = pending_.find(column);

@@ -95,7 +95,6 @@ private:
     void dropRows();
     // The rows, their edits and the current row go; the columns' description stays.
     void clearRows();
-    static void releaseFreedMemory();
     // Runs the statement again with the master's current values; the first row becomes current.
     void fetchAgain();
     void announceReRead();

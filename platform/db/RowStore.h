@@ -30,6 +30,7 @@ public:
     }
 
     int rows() const { return rows_; }
+    int columns() const { return columns_; }
     // The cell's text, or nullptr for NULL.
     const char* value(int row, int column) const;
     // Bytes held, for the benchmarks' and tests' accounting.

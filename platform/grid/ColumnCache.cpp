@@ -47,25 +47,22 @@ void ColumnCache::reset(const QAbstractItemModel* source, int rows) {
         r = {};
 }
 
-void ColumnCache::readTexts(int sourceColumn, ColumnKind kind,
+void ColumnCache::readTexts(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows,
                             const std::function<void(int, FoldedText&)>& cell) const {
+    const size_t count = rows ? rows->size() : size_t(rows_);
+    const auto rowAt = [rows](size_t i) { return rows ? (*rows)[i] : int(i); };
     FoldedText text;
-    if (sourceColumn < 0) {
-        for (int r = 0; r < rows_; ++r) {
-            text.reset(QStringView());
-            cell(r, text);
-        }
-        return;
-    }
-    int row = 0;
-    const Utf8Columns* utf8 = utf8Source(source_, kind);
-    if (utf8 && utf8->readUtf8Column(sourceColumn, [&](QByteArrayView bytes) {
+    size_t next = 0;
+    const Utf8Columns* utf8 = sourceColumn < 0 ? nullptr : utf8Source(source_, kind);
+    if (utf8 && utf8->readUtf8Column(sourceColumn, rows, [&](QByteArrayView bytes) {
             text.reset(bytes);
-            cell(row++, text);
+            cell(rowAt(next++), text);
         }))
         return;
-    for (int r = 0; r < rows_; ++r) {
-        const QString shown = cellText(source_->data(source_->index(r, sourceColumn)), kind);
+    for (size_t i = 0; i < count; ++i) {
+        const int r = rowAt(i);
+        const QString shown =
+            sourceColumn < 0 ? QString() : cellText(source_->data(source_->index(r, sourceColumn)), kind);
         text.reset(shown);
         cell(r, text);
     }
@@ -104,18 +101,10 @@ Ranks ColumnCache::textRanksOf(int sourceColumn, ColumnKind kind, const LargeVec
     texts.reserve(count);
     std::vector<QByteArray> made; // the texts of a source that does not hand UTF-8 over
     const Utf8Columns* utf8 = utf8Source(source_, kind);
-    size_t next = 0; // in `rows`
-    int row = 0;
-    const auto take = [&](QByteArrayView bytes) {
-        if (!rows || (next < count && (*rows)[next] == row)) {
-            texts.push_back(bytes);
-            ++next;
-        }
-        ++row;
-    };
     if (sourceColumn < 0) {
         texts.resize(count);
-    } else if (!utf8 || !utf8->readUtf8Column(sourceColumn, take)) {
+    } else if (!utf8 ||
+               !utf8->readUtf8Column(sourceColumn, rows, [&](QByteArrayView bytes) { texts.push_back(bytes); })) {
         made.reserve(count);
         for (size_t i = 0; i < count; ++i) {
             const int r = rows ? (*rows)[i] : int(i);

@@ -29,9 +29,9 @@ public:
     // The column's values have changed: its ranks go.
     void forget(int column) { ranks_.at(size_t(column)) = {}; }
 
-    // Calls `cell` for every source row in order with its shown text, folded as far as read.
-    // `sourceColumn` -1 reads empty texts.
-    void readTexts(int sourceColumn, ColumnKind kind,
+    // Calls `cell` for each of the source rows `rows` (ascending), or for every one when null,
+    // with its shown text, folded as far as read. `sourceColumn` -1 reads empty texts.
+    void readTexts(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows,
                    const std::function<void(int, FoldedText&)>& cell) const;
     // The ranks of the grid's `column` by source row: of every row, or, given the source rows
     // shown (in source order), at least of those; rows not ranked hold -1.

@@ -1,6 +1,31 @@
 #include "grid/FilterCondition.h"
 
+#include <algorithm>
+
 namespace wc::grid {
+namespace {
+
+// Whether the text of `utf8` folded equals `folded`, an ASCII text, told from the bytes alone
+// while they are ASCII: each is then one unit, and folding never makes more units than bytes.
+// Nothing when a byte past ASCII comes first (a sign such as KELVIN may fold to a letter).
+std::optional<bool> equalsAscii(QByteArrayView utf8, QStringView folded) {
+    if (utf8.size() < folded.size())
+        return false;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const uchar c = uchar(utf8[i]);
+        if (c >= 0x80)
+            return std::nullopt;
+        if (i == folded.size() || FoldedText::foldedAscii(c) != folded[i])
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
 
 bool likeMatch(FoldedText& text, QStringView pattern) {
     // Greedy matching that backtracks only to the last "%": linear for the usual patterns and
@@ -32,7 +57,7 @@ bool likeMatch(FoldedText& text, QStringView pattern) {
 }
 
 FilterCondition::FilterCondition(Kind kind, QString text)
-    : kind_(kind), text_(std::move(text)), folded_(text_.toCaseFolded()) {}
+    : kind_(kind), text_(std::move(text)), folded_(text_.toCaseFolded()), asciiFolded_(isAscii(folded_)) {}
 
 FilterCondition FilterCondition::fromText(const QString& text) {
     if (text.isEmpty())
@@ -50,6 +75,9 @@ bool FilterCondition::matches(FoldedText& value) const {
     case Kind::None:
         return true;
     case Kind::Equal: {
+        if (const std::optional<QByteArrayView> utf8 = value.unfoldedUtf8(); utf8 && asciiFolded_)
+            if (const std::optional<bool> equal = equalsAscii(*utf8, folded_))
+                return *equal;
         const qsizetype n = folded_.size();
         for (qsizetype i = 0; i < n; ++i) {
             if (!value.has(i) || value.at(i) != folded_[i])

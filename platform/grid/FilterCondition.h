@@ -39,6 +39,7 @@ private:
     Kind kind_ = Kind::None;
     QString text_;
     QString folded_;
+    bool asciiFolded_ = false;
 };
 
 } // namespace wc::grid

@@ -10,17 +10,20 @@ constexpr qsizetype kAsciiStep = 8;
 } // namespace
 
 void FoldedText::reset(QByteArrayView utf8) {
-    units_.clear();
+    clearUnits();
     utf16_ = {};
+    utf8_ = true;
     in_ = reinterpret_cast<const uchar*>(utf8.data());
     end_ = in_ + utf8.size();
-    if (utf8.startsWith("\xEF\xBB\xBF")) // a leading byte-order mark, dropped as QString::fromUtf8 does
+    // A leading byte-order mark is dropped, as QString::fromUtf8 drops it.
+    if (end_ - in_ >= 3 && in_[0] == 0xEF && in_[1] == 0xBB && in_[2] == 0xBF)
         in_ += 3;
 }
 
 void FoldedText::reset(QStringView text) {
-    units_.clear();
+    clearUnits();
     in_ = end_ = nullptr;
+    utf8_ = false;
     utf16_ = text;
 }
 
@@ -39,6 +42,7 @@ bool FoldedText::foldUpTo(qsizetype i) {
                 // before was valid, so the whole reads as QString::fromUtf8 would read it.
                 fallback_ = QString::fromUtf8(reinterpret_cast<const char*>(in_), qsizetype(end_ - in_));
                 in_ = end_ = nullptr;
+                utf8_ = false;
                 utf16_ = fallback_;
             }
         } else if (!utf16_.isEmpty()) {

@@ -208,15 +208,15 @@ void GridModel::filterRows() {
         if (!filters_[c].isActive())
             continue;
         const FilterCondition& condition = filters_[c];
-        // Rows come in source order, as order_ holds them before the sort.
-        size_t next = 0, kept = 0;
-        cache_.readTexts(sourceColumns_[c], columns_[c].kind, [&](int row, FoldedText& text) {
-            if (next < order_.size() && order_[next] == row) {
-                ++next;
-                if (condition.matches(text))
-                    order_[kept++] = row;
-            }
-        });
+        // Only rows the filters before kept are read, in source order as order_ holds them
+        // before the sort; a row kept is written over one already read.
+        size_t kept = 0;
+        const bool all = order_.size() == size_t(sourceRows_);
+        cache_.readTexts(sourceColumns_[c], columns_[c].kind, all ? nullptr : &order_,
+                         [&](int row, FoldedText& text) {
+                             if (condition.matches(text))
+                                 order_[kept++] = row;
+                         });
         order_.resize(kept);
     }
 }

@@ -6,22 +6,62 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace wc::grid {
 namespace {
 
-// Four UTF-16 units of a text from `at` on as one number that orders like the text itself.
-quint64 unitsKey(QStringView text, qsizetype at) {
+// How many UTF-16 units one number holds: four, or eight when every unit is below 256 (texts in
+// Latin letters, digits and signs) and so fits in a byte.
+int unitsPerKey(bool narrow) {
+    return narrow ? 8 : 4;
+}
+
+// The units of a text from `at` on as one number that orders like the text itself.
+quint64 unitsKey(QStringView text, qsizetype at, int units) {
+    const int bits = 64 / units;
     quint64 key = 0;
-    for (qsizetype i = at; i < at + 4; ++i)
-        key = key << 16 | (i < text.size() ? text[i].unicode() : 0u);
+    for (qsizetype i = at; i < at + units; ++i)
+        key = key << bits | (i < text.size() ? text[i].unicode() : 0u);
     return key;
 }
 
 using KeyedText = std::pair<quint64, int>; // units as a number, the text's index
 using KeyedTexts = LargeVector<KeyedText>::iterator;
+
+// Sorts by the numbers, equal ones staying in the order they came (which is by index): a counting
+// pass for each of the numbers' bytes that differs among them, the least significant first. Many
+// texts are numbered alike (CMD-1, CMD-4, ...), an order comparison sorts handle badly.
+void sortByKey(KeyedTexts first, KeyedTexts last) {
+    const size_t n = size_t(last - first);
+    if (n < 256) {
+        std::sort(first, last);
+        return;
+    }
+    std::array<std::array<size_t, 256>, 8> counts{};
+    for (auto it = first; it != last; ++it)
+        for (size_t b = 0; b < 8; ++b)
+            ++counts[b][(it->first >> (8 * b)) & 0xff];
+    LargeVector<KeyedText> scratch(n);
+    KeyedText* from = &*first;
+    KeyedText* to = scratch.data();
+    for (size_t b = 0; b < 8; ++b) {
+        std::array<size_t, 256>& next = counts[b];
+        if (next[(from->first >> (8 * b)) & 0xff] == n)
+            continue; // every number holds the same byte here
+        size_t sum = 0;
+        for (size_t& count : next)
+            sum += std::exchange(count, sum);
+        for (const KeyedText* it = from; it != from + n; ++it)
+            to[next[(it->first >> (8 * b)) & 0xff]++] = *it;
+        std::swap(from, to);
+    }
+    if (from != &*first)
+        std::copy(from, from + n, first);
+}
 
 // Where texts that are alike up to `at` start to differ (CMD-1, CMD-2, ... after "CMD-").
 template <typename TextOf>
@@ -39,18 +79,19 @@ qsizetype differFrom(KeyedTexts first, KeyedTexts last, TextOf textOf, qsizetype
 }
 
 // Sorts texts as QStringView::compare orders them, comparing numbers rather than texts: all by
-// four units from where they differ, then each run that ties on them by the units after.
-template <typename TextOf> void sortTexts(KeyedTexts first, KeyedTexts last, TextOf textOf, qsizetype at) {
+// the `units` from where they differ, then each run that ties on them by the units after.
+template <typename TextOf>
+void sortTexts(KeyedTexts first, KeyedTexts last, TextOf textOf, qsizetype at, int units) {
     at = differFrom(first, last, textOf, at);
     for (auto it = first; it != last; ++it)
-        it->first = unitsKey(textOf(it->second), at);
-    std::sort(first, last);
+        it->first = unitsKey(textOf(it->second), at, units);
+    sortByKey(first, last);
     for (auto run = first; run != last;) {
         const auto end = std::find_if(run, last, [&](const KeyedText& k) { return k.first != run->first; });
         if (end - run > 1) {
             const QStringView text = textOf(run->second);
-            if (std::any_of(run, end, [&](const KeyedText& k) { return textOf(k.second).size() > at + 4; }))
-                sortTexts(run, end, textOf, at + 4);
+            if (std::any_of(run, end, [&](const KeyedText& k) { return textOf(k.second).size() > at + units; }))
+                sortTexts(run, end, textOf, at + units, units);
             else if (std::any_of(run, end, [&](const KeyedText& k) { return textOf(k.second) != text; }))
                 std::sort(run, end, [&](const KeyedText& a, const KeyedText& b) { // zero units inside
                     return textOf(a.second).compare(textOf(b.second)) < 0;
@@ -101,6 +142,7 @@ public:
             folding_.reset(utf8);
             const QStringView folded = folding_.whole();
             text_.insert(text_.end(), folded.utf16(), folded.utf16() + folded.size());
+            narrow_ = narrow_ && std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.unicode() < 0x100; });
         }
         if (text_.size() > std::numeric_limits<quint32>::max())
             throw std::length_error("column text over 4 GiB");
@@ -111,6 +153,8 @@ public:
                            qsizetype(start_[size_t(id) + 1] - start_[size_t(id)]));
     }
     int count() const { return int(start_.size()) - 1; }
+    // Whether every unit is below 256.
+    bool narrow() const { return narrow_; }
 
 private:
     // Most texts are ASCII, folded here without decoding; false, adding nothing, for others.
@@ -131,6 +175,7 @@ private:
     FoldedText folding_;
     LargeVector<char16_t> text_;
     LargeVector<quint32> start_{0};
+    bool narrow_ = true;
 };
 
 // Ids of equal folded texts grouped and the groups in the collation's order: the group of each
@@ -141,7 +186,7 @@ Ranks collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
     for (int id = 0; id < texts.count(); ++id)
         order[size_t(id)].second = id;
     if (!order.empty())
-        sortTexts(order.begin(), order.end(), textOf, 0);
+        sortTexts(order.begin(), order.end(), textOf, 0, unitsPerKey(texts.narrow()));
     // One id for each group of equal texts, in the order of their units.
     std::vector<int> heads;
     Ranks groupOf(order.size());

@@ -181,6 +181,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, GridModelSort,
                                                     {"abcdefgh", "ABCDEFG", "abcdefghi", "abcdEFGH", "abcd",
                                                      "abcdefgx", "abce", "abc", "abcdefgh"},
                                                     7},
+                                           SortCase{"tyingOverSeveralStretchesOfEightCharacters",
+                                                    {"abcdefghijklmnop", "ABCDEFGHIJKLMNO", "abcdefghijklmnopq",
+                                                     "abcdefghIJKLMNOP", "abcdefgh", "abcdefghijklmnox",
+                                                     "abcdefgi", "abcdefg", "abcdefghijklmnop"},
+                                                    7},
                                            SortCase{"nearlyAllDistinct", orderNumbers(), 302},
                                            SortCase{"nearlyAllDistinctInFamilies", errorTexts(), 303}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -377,11 +382,17 @@ public:
                    ? QVariant(QStringLiteral("nume_site"))
                    : QVariant();
     }
-    bool readUtf8Column(int column, const std::function<void(QByteArrayView)>& cell) const override {
+    bool readUtf8Column(int column, const LargeVector<int>* rows,
+                        const std::function<void(QByteArrayView)>& cell) const override {
         if (column != 0)
             return false;
-        for (const QByteArray& bytes : cells_)
-            cell(bytes);
+        if (rows) {
+            for (const int row : *rows)
+                cell(cells_.at(row));
+        } else {
+            for (const QByteArray& bytes : cells_)
+                cell(bytes);
+        }
         return true;
     }
 
@@ -414,7 +425,9 @@ TEST(GridModelUtf8, foldsStoredBytesAsTheSameTextsReadAsStrings) {
                                   "overlong \xc0\xaf",
                                   "half \xed\xa0\x80",
                                   "",
-                                  "\xe2\x82"};
+                                  "\xe2\x82",
+                                  "\xe2\x84\xaa",
+                                  "\xc5\xbfx"};
     Utf8Source bytes(cells);
     QList<QStringList> rows;
     for (const QByteArray& cell : cells)
@@ -433,6 +446,16 @@ TEST(GridModelUtf8, foldsStoredBytesAsTheSameTextsReadAsStrings) {
         EXPECT_FALSE(shownRows(fromStrings).empty());
         EXPECT_EQ(shownRows(fromBytes), shownRows(fromStrings));
     }
+    // ASCII values whose matches are told from the bytes, and those where a sign folds to a
+    // letter (KELVIN to "k", long S to "s") or the bytes are fewer than the value's letters.
+    for (const char* value : {"k", "sx", "bom", "magazi", "magazinx", "MAGAZIN", "florăria", "x"}) {
+        SCOPED_TRACE(value);
+        for (GridModel* model : {&fromBytes, &fromStrings})
+            model->setFilter(0, FilterCondition::equalTo(QString::fromUtf8(value)));
+        EXPECT_EQ(shownRows(fromBytes), shownRows(fromStrings));
+    }
+    fromBytes.setFilter(0, FilterCondition::equalTo("k"));
+    EXPECT_EQ(shownRows(fromBytes), std::vector<int>{15}); // KELVIN SIGN
     for (GridModel* model : {&fromBytes, &fromStrings}) {
         model->clearFilters();
         model->sort(0);
