@@ -5,7 +5,8 @@
 # usage: bench/run.sh [build folder] [rows...]      (rows default: 10000 100000 1000000)
 # WC_BENCH_REPS sets the repetitions per comparison (default 5); a quick run:
 #   WC_BENCH_REPS=3 bench/run.sh build 10000
-# WC_BENCH_SIDES keeps only the sides whose names hold it (to profile one side alone).
+# WC_BENCH_SIDES keeps only the sides whose names hold one of its |-separated parts (to profile
+# one side alone, or to compare two with more repetitions).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)

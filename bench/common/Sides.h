@@ -5,6 +5,7 @@
 // falls on all sides alike. Each side may have an untimed set-up that runs right before it.
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -92,10 +93,13 @@ public:
     }
 
     void run(int reps) {
-        // WC_BENCH_SIDES keeps only the sides whose names hold it, e.g. to profile one of them.
-        const QString only = qEnvironmentVariable("WC_BENCH_SIDES");
+        // WC_BENCH_SIDES keeps only the sides whose names hold one of its |-separated parts, e.g.
+        // to profile one side alone.
+        const QStringList only = qEnvironmentVariable("WC_BENCH_SIDES").split(u'|', Qt::SkipEmptyParts);
         if (!only.isEmpty())
-            std::erase_if(sides_, [&](const Side& side) { return !side.name.contains(only); });
+            std::erase_if(sides_, [&](const Side& side) {
+                return std::none_of(only.begin(), only.end(), [&](const QString& part) { return side.name.contains(part); });
+            });
         if (sides_.empty())
             return;
         for (int r = 0; r < reps; ++r) {

@@ -235,20 +235,21 @@ Connection::Hold::~Hold() {
 }
 
 bool Connection::awaitResult(PGconn* conn) const {
+    const LibPq& pq = libpq();
     QElapsedTimer quiet; // from the first wait: rows read one at a time mostly wait for none
     const qint64 limitMs = qint64(replyTimeout_) * 1000;
     for (;;) {
         // What is left of a long statement goes out while the server may already answer.
-        const int unsent = libpq().PQflush(conn);
-        if (unsent < 0 || (unsent == 0 && !libpq().PQisBusy(conn)))
+        const int unsent = pq.PQflush(conn);
+        if (unsent < 0 || (unsent == 0 && !pq.PQisBusy(conn)))
             return true; // a failure is the result's to tell
         if (!quiet.isValid())
             quiet.start();
         const auto what = unsent ? net::WaitFor::ReadOrWrite : net::WaitFor::Read;
-        if (!waitWithIdle(libpq().PQsocket(conn), what, quiet, limitMs))
+        if (!waitWithIdle(pq.PQsocket(conn), what, quiet, limitMs))
             return false;
         quiet.restart();
-        if (!libpq().PQconsumeInput(conn))
+        if (!pq.PQconsumeInput(conn))
             return true;
     }
 }
@@ -310,18 +311,19 @@ PgResultHandle Connection::execute(const QByteArray& sql, const std::vector<Wire
 void Connection::stream(const QByteArray& sql, const std::vector<WireParam>& params, const QString& statement,
                         const std::function<void(const PGresult*)>& described,
                         const std::function<void(const PGresult*, int)>& row) {
+    const LibPq& pq = libpq();
     send(sql, params, statement);
-    libpq().PQsetSingleRowMode(conn_.get()); // where it is refused, the rows come in one result instead
+    pq.PQsetSingleRowMode(conn_.get()); // where it is refused, the rows come in one result instead
     bool describedYet = false;
     PgResultHandle last;
     try {
         while (PgResultHandle next = nextResult(statement)) {
-            const ExecStatusType status = libpq().PQresultStatus(next.get());
-            if (status == PGRES_SINGLE_TUPLE ||
-                (status == PGRES_TUPLES_OK && libpq().PQntuples(next.get()) > 0)) {
+            const ExecStatusType status = pq.PQresultStatus(next.get());
+            const int rows = status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK ? pq.PQntuples(next.get()) : 0;
+            if (rows > 0) {
                 if (!std::exchange(describedYet, true))
                     described(next.get());
-                for (int r = 0; r < libpq().PQntuples(next.get()); ++r)
+                for (int r = 0; r < rows; ++r)
                     row(next.get(), r);
             }
             last = std::move(next);

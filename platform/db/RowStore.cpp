@@ -67,8 +67,7 @@ void RowStore::append(const PGresult* result, int row) {
             ++size;
             continue;
         }
-        std::memcpy(out, pq.PQgetvalue(result, row, c), length);
-        out[length] = '\0';
+        std::memcpy(out, pq.PQgetvalue(result, row, c), length + 1); // with libpq's terminating zero
         size += length + 1;
     }
     grow(rowStart_, size_t(rows_ + 1) * sizeof(quint32));
