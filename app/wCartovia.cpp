@@ -1,5 +1,6 @@
 #include "app/wCartovia.h"
 
+#include "app/ProgramIcon.h"
 #include "app/u_fMenuCartovia.h"
 #include "context/u_dmCon.h"
 #include "core/Idle.h"
@@ -11,9 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 
 namespace wc::app {
 
@@ -42,17 +40,7 @@ void destroyApplicationObjects() {
 }
 
 void setProgramIdentity(QApplication& application) {
-    // Each size is read as the PNG it is: left to guess the format, Qt would load every image
-    // format plugin (and the libraries they bring) at start-up to ask it first. The pixels stay
-    // as read, with straight alpha, which is what an X11 window icon carries: converted for
-    // painting, they would be converted back when the main window is first shown.
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        QImageReader reader(QStringLiteral(":/icons/wcartovia-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImageReader(&reader, Qt::NoFormatConversion));
-    }
-    application.setWindowIcon(icon);
+    application.setWindowIcon(programIcon());
     QApplication::setDesktopFileName(QStringLiteral("org.wcartovia.wcartovia"));
 }
 

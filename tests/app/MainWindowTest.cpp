@@ -1,3 +1,4 @@
+#include "app/ProgramIcon.h"
 #include "app/u_fMenuCartovia.h"
 #include "app/wCartovia.h"
 #include "context/u_dmCon.h"
@@ -186,6 +187,24 @@ TEST_F(MainWindow, everyWindowCarriesTheProgramsIconInEverySize) {
             << window->objectName().toStdString();
     EXPECT_EQ(QGuiApplication::desktopFileName(), "org.wcartovia.wcartovia");
     QApplication::setWindowIcon(before);
+}
+
+// Each size is the PNG's pixels unchanged (straight alpha, as an X11 window icon carries them); a
+// size between two is the larger scaled down, one beyond the largest is the largest, and the
+// disabled look is made from the normal one.
+TEST(ProgramIcon, givesEachSizeFromItsPngAndScalesOthers) {
+    const QIcon icon = wc::app::programIcon();
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QImage png(QStringLiteral(":/icons/wcartovia-%1.png").arg(size), "png");
+        ASSERT_FALSE(png.isNull()) << size;
+        EXPECT_EQ(icon.pixmap(QSize(size, size)).toImage().convertToFormat(png.format()), png) << size;
+    }
+    EXPECT_EQ(icon.pixmap(QSize(20, 20)).size(), QSize(20, 20));
+    EXPECT_EQ(icon.pixmap(QSize(512, 512)).size(), QSize(256, 256));
+    const QImage normal = icon.pixmap(QSize(32, 32)).toImage();
+    const QImage disabled = icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage();
+    EXPECT_EQ(disabled.size(), normal.size());
+    EXPECT_NE(disabled, normal);
 }
 
 TEST_F(MainWindow, panelsSpanTheWindowAsItIsResized) {
