@@ -14,6 +14,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -93,18 +94,12 @@ public:
     }
 
     void run(int reps) {
-        // WC_BENCH_SIDES keeps only the sides whose names hold one of its |-separated parts, e.g.
-        // to profile one side alone.
-        const QStringList only = qEnvironmentVariable("WC_BENCH_SIDES").split(u'|', Qt::SkipEmptyParts);
-        if (!only.isEmpty())
-            std::erase_if(sides_, [&](const Side& side) {
-                return std::none_of(only.begin(), only.end(), [&](const QString& part) { return side.name.contains(part); });
-            });
-        if (sides_.empty())
+        std::vector<Side*> sides = chosenSides();
+        if (sides.empty())
             return;
         for (int r = 0; r < reps; ++r) {
-            for (size_t i = 0; i < sides_.size(); ++i) {
-                Side& side = sides_[(i + size_t(r)) % sides_.size()];
+            for (size_t i = 0; i < sides.size(); ++i) {
+                Side& side = *sides[(i + size_t(r)) % sides.size()];
                 if (side.setUp)
                     side.setUp();
                 QElapsedTimer clock;
@@ -115,9 +110,10 @@ public:
                 side.cpuMs.push_back(cpuClock_() - cpu);
             }
         }
-        print();
+        print(sides);
     }
 
+    // Of a side left out by WC_BENCH_SIDES: not a number.
     double median(int side) const { return medianOf(sides_.at(size_t(side)).ms); }
     double cpuMedian(int side) const { return medianOf(sides_.at(size_t(side)).cpuMs); }
 
@@ -130,25 +126,38 @@ private:
         std::vector<double> cpuMs;
     };
 
+    // WC_BENCH_SIDES keeps only the sides whose names hold one of its |-separated parts, e.g. to
+    // profile one side alone; the baseline is then the first side kept.
+    std::vector<Side*> chosenSides() {
+        const QStringList only = qEnvironmentVariable("WC_BENCH_SIDES").split(u'|', Qt::SkipEmptyParts);
+        std::vector<Side*> sides;
+        for (Side& side : sides_)
+            if (only.isEmpty() ||
+                std::any_of(only.begin(), only.end(), [&](const QString& part) { return side.name.contains(part); }))
+                sides.push_back(&side);
+        return sides;
+    }
+
     static double medianOf(std::vector<double> v) {
+        if (v.empty())
+            return std::numeric_limits<double>::quiet_NaN();
         std::sort(v.begin(), v.end());
         const size_t n = v.size();
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
 
-    void print() const {
-        std::printf("\n%s  (%zu repetitions, sides in turns)\n", qPrintable(title_),
-                    sides_.front().ms.size());
+    void print(const std::vector<Side*>& sides) const {
+        std::printf("\n%s  (%zu repetitions, sides in turns)\n", qPrintable(title_), sides.front()->ms.size());
         std::printf("  %-52s %10s %10s %10s %12s %10s\n",
                     qPrintable(QStringLiteral("side (elapsed time; cpu: %1)").arg(cpuWhose_)), "median ms",
                     "min ms", "x baseline", "cpu median", "cpu x");
-        const double base = medianOf(sides_.front().ms);
-        const double baseCpu = medianOf(sides_.front().cpuMs);
-        for (const Side& side : sides_) {
-            const double m = medianOf(side.ms);
-            const double cpu = medianOf(side.cpuMs);
-            std::printf("  %-52s %10.2f %10.2f %10.2f %12.2f %10.2f\n", qPrintable(side.name), m,
-                        *std::min_element(side.ms.begin(), side.ms.end()), m / base, cpu,
+        const double base = medianOf(sides.front()->ms);
+        const double baseCpu = medianOf(sides.front()->cpuMs);
+        for (const Side* side : sides) {
+            const double m = medianOf(side->ms);
+            const double cpu = medianOf(side->cpuMs);
+            std::printf("  %-52s %10.2f %10.2f %10.2f %12.2f %10.2f\n", qPrintable(side->name), m,
+                        *std::min_element(side->ms.begin(), side->ms.end()), m / base, cpu,
                         baseCpu > 0 ? cpu / baseCpu : 0.0);
         }
         std::fflush(stdout);
