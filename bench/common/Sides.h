@@ -132,8 +132,8 @@ private:
         const QStringList only = qEnvironmentVariable("WC_BENCH_SIDES").split(u'|', Qt::SkipEmptyParts);
         std::vector<Side*> sides;
         for (Side& side : sides_)
-            if (only.isEmpty() ||
-                std::any_of(only.begin(), only.end(), [&](const QString& part) { return side.name.contains(part); }))
+            if (only.isEmpty() || std::any_of(only.begin(), only.end(),
+                                              [&](const QString& part) { return side.name.contains(part); }))
                 sides.push_back(&side);
         return sides;
     }
@@ -147,7 +147,8 @@ private:
     }
 
     void print(const std::vector<Side*>& sides) const {
-        std::printf("\n%s  (%zu repetitions, sides in turns)\n", qPrintable(title_), sides.front()->ms.size());
+        std::printf("\n%s  (%zu repetitions, sides in turns)\n", qPrintable(title_),
+                    sides.front()->ms.size());
         std::printf("  %-52s %10s %10s %10s %12s %10s\n",
                     qPrintable(QStringLiteral("side (elapsed time; cpu: %1)").arg(cpuWhose_)), "median ms",
                     "min ms", "x baseline", "cpu median", "cpu x");

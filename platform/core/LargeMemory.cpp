@@ -119,7 +119,8 @@ void GrowingBlock::reserve(size_t size) {
     // Past its first 64 KB the block is made usable in whole huge pages: a huge page is given
     // only where all its 2 MB are usable.
     size = std::max<size_t>(size, 1);
-    size = size <= kSmallStart ? roundUp(size, pageSize()) : kSmallStart + roundUp(size - kSmallStart, kHugePage);
+    size = size <= kSmallStart ? roundUp(size, pageSize())
+                               : kSmallStart + roundUp(size - kSmallStart, kHugePage);
     if (size <= capacity_)
         return;
     if (size > reach_) {

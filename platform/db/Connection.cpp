@@ -319,7 +319,8 @@ void Connection::stream(const QByteArray& sql, const std::vector<WireParam>& par
     try {
         while (PgResultHandle next = nextResult(statement)) {
             const ExecStatusType status = pq.PQresultStatus(next.get());
-            const int rows = status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK ? pq.PQntuples(next.get()) : 0;
+            const int rows =
+                status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK ? pq.PQntuples(next.get()) : 0;
             if (rows > 0) {
                 if (!std::exchange(describedYet, true))
                     described(next.get());

@@ -103,8 +103,8 @@ Ranks ColumnCache::textRanksOf(int sourceColumn, ColumnKind kind, const LargeVec
     const Utf8Columns* utf8 = utf8Source(source_, kind);
     if (sourceColumn < 0) {
         texts.resize(count);
-    } else if (!utf8 ||
-               !utf8->readUtf8Column(sourceColumn, rows, [&](QByteArrayView bytes) { texts.push_back(bytes); })) {
+    } else if (!utf8 || !utf8->readUtf8Column(sourceColumn, rows,
+                                              [&](QByteArrayView bytes) { texts.push_back(bytes); })) {
         made.reserve(count);
         for (size_t i = 0; i < count; ++i) {
             const int r = rows ? (*rows)[i] : int(i);

@@ -90,7 +90,8 @@ void sortTexts(KeyedTexts first, KeyedTexts last, TextOf textOf, qsizetype at, i
         const auto end = std::find_if(run, last, [&](const KeyedText& k) { return k.first != run->first; });
         if (end - run > 1) {
             const QStringView text = textOf(run->second);
-            if (std::any_of(run, end, [&](const KeyedText& k) { return textOf(k.second).size() > at + units; }))
+            if (std::any_of(run, end,
+                            [&](const KeyedText& k) { return textOf(k.second).size() > at + units; }))
                 sortTexts(run, end, textOf, at + units, units);
             else if (std::any_of(run, end, [&](const KeyedText& k) { return textOf(k.second) != text; }))
                 std::sort(run, end, [&](const KeyedText& a, const KeyedText& b) { // zero units inside
@@ -142,7 +143,8 @@ public:
             folding_.reset(utf8);
             const QStringView folded = folding_.whole();
             text_.insert(text_.end(), folded.utf16(), folded.utf16() + folded.size());
-            narrow_ = narrow_ && std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.unicode() < 0x100; });
+            narrow_ = narrow_ &&
+                      std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.unicode() < 0x100; });
         }
         if (text_.size() > std::numeric_limits<quint32>::max())
             throw std::length_error("column text over 4 GiB");

@@ -166,29 +166,28 @@ TEST_P(GridModelSort, ordersByTheWholeTextBeyondSharedBeginnings) {
     EXPECT_EQ(model.distinctValues(0).size(), GetParam().distinctShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, GridModelSort,
-                         ::testing::Values(SortCase{"namesWithEmptyAndDiacritics",
-                                                    {"Ionescu Maria 12", "ionescu maria 2", "Ion",
-                                                     "IONESCU MARIA 12", "", "Ionescu", "ionescu maria 12a",
-                                                     "Ion Popescu", "Ionel", "ion", "Ionescu Maria 1",
-                                                     "Ștefan", "stefan", "ȘTEFAN", "Io"},
-                                                    11},
-                                           SortCase{"allSharingABeginning",
-                                                    {"CMD-10", "cmd-9", "CMD-100", "Cmd-1", "CMD-10",
-                                                     "cmd-10a", "CMD-", "cmd-099999"},
-                                                    7},
-                                           SortCase{"tyingOverSeveralStretchesOfFourCharacters",
-                                                    {"abcdefgh", "ABCDEFG", "abcdefghi", "abcdEFGH", "abcd",
-                                                     "abcdefgx", "abce", "abc", "abcdefgh"},
-                                                    7},
-                                           SortCase{"tyingOverSeveralStretchesOfEightCharacters",
-                                                    {"abcdefghijklmnop", "ABCDEFGHIJKLMNO", "abcdefghijklmnopq",
-                                                     "abcdefghIJKLMNOP", "abcdefgh", "abcdefghijklmnox",
-                                                     "abcdefgi", "abcdefg", "abcdefghijklmnop"},
-                                                    7},
-                                           SortCase{"nearlyAllDistinct", orderNumbers(), 302},
-                                           SortCase{"nearlyAllDistinctInFamilies", errorTexts(), 303}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GridModelSort,
+    ::testing::Values(
+        SortCase{"namesWithEmptyAndDiacritics",
+                 {"Ionescu Maria 12", "ionescu maria 2", "Ion", "IONESCU MARIA 12", "", "Ionescu",
+                  "ionescu maria 12a", "Ion Popescu", "Ionel", "ion", "Ionescu Maria 1", "Ștefan", "stefan",
+                  "ȘTEFAN", "Io"},
+                 11},
+        SortCase{"allSharingABeginning",
+                 {"CMD-10", "cmd-9", "CMD-100", "Cmd-1", "CMD-10", "cmd-10a", "CMD-", "cmd-099999"},
+                 7},
+        SortCase{
+            "tyingOverSeveralStretchesOfFourCharacters",
+            {"abcdefgh", "ABCDEFG", "abcdefghi", "abcdEFGH", "abcd", "abcdefgx", "abce", "abc", "abcdefgh"},
+            7},
+        SortCase{"tyingOverSeveralStretchesOfEightCharacters",
+                 {"abcdefghijklmnop", "ABCDEFGHIJKLMNO", "abcdefghijklmnopq", "abcdefghIJKLMNOP", "abcdefgh",
+                  "abcdefghijklmnox", "abcdefgi", "abcdefg", "abcdefghijklmnop"},
+                 7},
+        SortCase{"nearlyAllDistinct", orderNumbers(), 302},
+        SortCase{"nearlyAllDistinctInFamilies", errorTexts(), 303}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridModelText, filteringSortingAndGroupingLeaveTheSourceUntouched) {
     const QStringList before = test::snapshot(*source);
