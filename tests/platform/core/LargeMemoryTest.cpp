@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <numeric>
+#include <string>
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 using namespace wc;
 
@@ -65,6 +70,47 @@ TEST(GrowingBlock, growsInPlaceKeepingWhatItHolds) {
     EXPECT_EQ(moved.data(), nullptr);
     EXPECT_EQ(moved.capacity(), 0u);
 }
+
+#ifdef __linux__
+// The process's address space in bytes, as the kernel counts it against RLIMIT_AS.
+size_t addressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmSize:") {
+            size_t kb = 0;
+            status >> kb;
+            return kb << 10;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+// Grows a block to 48 MB under an address-space limit (ulimit -v) below what a block reserves at
+// first; 0 when it holds what was written.
+int growUnderAddressSpaceLimit() {
+    const rlim_t limit = addressSpaceInUse() + (size_t(512) << 20);
+    const rlimit space{limit, limit};
+    if (setrlimit(RLIMIT_AS, &space) != 0)
+        return 2;
+    GrowingBlock block;
+    size_t size = 0;
+    for (size_t next = 1000; next <= (size_t(48) << 20); next = next * 3 / 2) {
+        block.reserve(next);
+        fillFrom(block, size, next);
+        size = next;
+    }
+    block.shrinkTo(size / 2);
+    return holds(block, size / 2) && block.capacity() >= size / 2 ? 0 : 1;
+}
+
+// Where the address space is limited, a block takes what is asked and copies what it holds as it
+// grows.
+TEST(GrowingBlockDeathTest, growsWhereTheAddressSpaceIsLimited) {
+    EXPECT_EXIT(std::_Exit(growUnderAddressSpaceLimit()), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 // Arrays on either side of the size from which they get pages of their own.
 TEST(LargeAllocator, holdsSmallAndLargeArraysAlike) {
