@@ -260,6 +260,23 @@ TEST_F(QueryTest, dataSourceShowsTypedValuesAndFollowsTheCurrentRow) {
     EXPECT_FALSE(source.index(1, 2).data().isValid());
     EXPECT_EQ(source.index(0, 3).data(), QVariant(QString()));
 
+    // Text columns as stored UTF-8, of every row or of the rows asked for; NULL reads as null.
+    QList<QByteArray> cells;
+    QList<bool> nulls;
+    const auto take = [&](QByteArrayView bytes) {
+        cells << bytes.toByteArray();
+        nulls << bytes.isNull();
+    };
+    EXPECT_TRUE(source.readUtf8Column(0, nullptr, take));
+    const LargeVector<int> second{1};
+    const LargeVector<int> both{0, 1};
+    EXPECT_TRUE(source.readUtf8Column(3, &second, take));
+    EXPECT_TRUE(source.readUtf8Column(3, &both, take));
+    EXPECT_EQ(cells, (QList<QByteArray>{"a", "b", "x", "", "x"}));
+    EXPECT_EQ(nulls, (QList<bool>{false, false, false, true, false}));
+    EXPECT_FALSE(source.readUtf8Column(1, nullptr, take)); // a number
+    EXPECT_EQ(cells.size(), 5);
+
     source.setCurrentRow(1);
     EXPECT_EQ(query.recNo(), 1);
     EXPECT_EQ(moved.last().at(0).toInt(), 1);
