@@ -4,9 +4,6 @@
 #include "db/LibPq.h"
 #include "db/RowUpdate.h"
 
-#ifdef __GLIBC__
-#endif
-
 namespace wc::db {
 
 Query::Query(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
