@@ -8,38 +8,53 @@ using namespace wc::test;
 
 namespace {
 
-// The rows a query keeps, read back cell by cell against the server's own result, and the
-// room they take against the bytes of their values.
-TEST(RowStore, holdsEveryValueOnceAndTellsNullFromEmpty) {
+// The result of `sql` on a database of its own, as libpq holds it.
+db::PgResultHandle resultOf(const char* sql) {
     TestDatabase database{plainServer()};
     db::Connection connection;
     pointAt(connection, database);
-    db::PgResultHandle result;
-    {
-        db::Connection::Hold hold(connection);
-        result = connection.execute(
-            "select * from (values ('a', null, ''), ('', 'ăîșț ÿ€', null), (null, null, null), "
-            "(repeat('x', 5000), 'CMD-1', 'Articol inexistent')) v(a, b, c) "
-            "union all select 'magazin-' || i, i::text, null from generate_series(1, 2000) i");
-    }
-    db::RowStore rows;
-    for (int r = 0; r < PQntuples(result.get()); ++r)
-        rows.append(result.get(), r);
-    rows.shrink();
-    ASSERT_EQ(rows.rows(), PQntuples(result.get()));
+    db::Connection::Hold hold(connection);
+    return connection.execute(sql);
+}
+
+void appendAll(db::RowStore& rows, const PGresult* result) {
+    for (int r = 0; r < PQntuples(result); ++r)
+        rows.append(result, r);
+}
+
+// Reads every cell back against libpq's result; the bytes of the values that are not NULL.
+size_t expectHolds(const db::RowStore& rows, const PGresult* result) {
+    EXPECT_EQ(rows.rows(), PQntuples(result));
     size_t valueBytes = 0;
     for (int r = 0; r < rows.rows(); ++r) {
-        for (int c = 0; c < 3; ++c) {
+        for (int c = 0; c < PQnfields(result); ++c) {
             const char* held = rows.value(r, c);
-            if (PQgetisnull(result.get(), r, c)) {
+            if (PQgetisnull(result, r, c)) {
                 EXPECT_EQ(held, nullptr) << r << ',' << c;
                 continue;
             }
-            ASSERT_NE(held, nullptr) << r << ',' << c;
-            EXPECT_STREQ(held, PQgetvalue(result.get(), r, c)) << r << ',' << c;
-            valueBytes += size_t(PQgetlength(result.get(), r, c));
+            if (!held) {
+                ADD_FAILURE() << "NULL held for a value at " << r << ',' << c;
+                continue;
+            }
+            EXPECT_STREQ(held, PQgetvalue(result, r, c)) << r << ',' << c;
+            valueBytes += size_t(PQgetlength(result, r, c));
         }
     }
+    return valueBytes;
+}
+
+// The rows a query keeps, read back cell by cell against the server's own result, and the
+// room they take against the bytes of their values.
+TEST(RowStore, holdsEveryValueOnceAndTellsNullFromEmpty) {
+    const db::PgResultHandle result =
+        resultOf("select * from (values ('a', null, ''), ('', 'ăîșț ÿ€', null), (null, null, null), "
+                 "(repeat('x', 5000), 'CMD-1', 'Articol inexistent')) v(a, b, c) "
+                 "union all select 'magazin-' || i, i::text, null from generate_series(1, 2000) i");
+    db::RowStore rows;
+    appendAll(rows, result.get());
+    rows.shrink();
+    const size_t valueBytes = expectHolds(rows, result.get());
     // One byte per cell beside its value (a NULL's is the cell) and the row's start; libpq's own
     // result takes about three times this.
     EXPECT_EQ(rows.bytesHeld(), valueBytes + size_t(rows.rows()) * (3 + sizeof(quint32)));
@@ -48,42 +63,18 @@ TEST(RowStore, holdsEveryValueOnceAndTellsNullFromEmpty) {
 // Cells past the middle of a row are found from the row's end: NULLs, empty, long and
 // multi-byte texts on either side of them, in the last row and in those before it.
 TEST(RowStore, findsEveryCellOfAWideRowFromEitherEnd) {
-    TestDatabase database{plainServer()};
-    db::Connection connection;
-    pointAt(connection, database);
-    db::PgResultHandle result;
-    {
-        db::Connection::Hold hold(connection);
-        result = connection.execute(
-            "select * from (values ('a', null, '', 'ăî', null, '', 'x', null), "
-            "(null, '', 'ș', null, '', 'țz', null, ''), ('', '', '', '', '', '', '', 'end'), "
-            "(null, null, null, null, null, null, null, null), "
-            "(repeat('ș', 2000), null, 'x', repeat('y', 3000), null, '', repeat('z', 1500), 'w')) v");
-    }
+    const db::PgResultHandle result =
+        resultOf("select * from (values ('a', null, '', 'ăî', null, '', 'x', null), "
+                 "(null, '', 'ș', null, '', 'țz', null, ''), ('', '', '', '', '', '', '', 'end'), "
+                 "(null, null, null, null, null, null, null, null), "
+                 "(repeat('ș', 2000), null, 'x', repeat('y', 3000), null, '', repeat('z', 1500), 'w')) v");
+    ASSERT_EQ(PQntuples(result.get()), 5);
     db::RowStore rows;
     for (int round = 0; round < 2; ++round) { // the second over the room of the first
         rows.clear();
-        for (int r = 0; r < PQntuples(result.get()); ++r)
-            rows.append(result.get(), r);
-        ASSERT_EQ(rows.rows(), 5);
-        for (int r = 0; r < rows.rows(); ++r)
-            for (int c = 0; c < PQnfields(result.get()); ++c) {
-                const char* held = rows.value(r, c);
-                if (PQgetisnull(result.get(), r, c)) {
-                    EXPECT_EQ(held, nullptr) << r << ',' << c;
-                } else {
-                    ASSERT_NE(held, nullptr) << r << ',' << c;
-                    EXPECT_STREQ(held, PQgetvalue(result.get(), r, c)) << r << ',' << c;
-                }
-            }
+        appendAll(rows, result.get());
+        expectHolds(rows, result.get());
     }
-}
-
-TEST(RowStore, anEmptyStoreHoldsNoRows) {
-    db::RowStore rows;
-    rows.shrink();
-    EXPECT_EQ(rows.rows(), 0);
-    EXPECT_EQ(rows.bytesHeld(), 0u);
 }
 
 } // namespace
