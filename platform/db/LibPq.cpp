@@ -24,9 +24,4 @@ LibPq LibPq::load(const char* fileName) {
     }
 }
 
-const LibPq& libpq() {
-    static const LibPq loaded = LibPq::load(LibPq::kFileName);
-    return loaded;
-}
-
 } // namespace wc::db

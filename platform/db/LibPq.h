@@ -59,7 +59,10 @@ struct LibPq {
 };
 
 // The program's libpq, loaded at the first call. A load that failed raises its DbError and is
-// tried again at the next call.
-const LibPq& libpq();
+// tried again at the next call. Inline, as it is asked for several times for each row read.
+inline const LibPq& libpq() {
+    static const LibPq loaded = LibPq::load(LibPq::kFileName);
+    return loaded;
+}
 
 } // namespace wc::db
