@@ -39,13 +39,18 @@ TableView::TableView(QWidget* parent)
     layout->addWidget(navigator_);
     layout->addWidget(filterBox_);
 
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, &TableView::rememberOpenedGroups);
     connect(model_, &QAbstractItemModel::modelReset, this, &TableView::onRowsRebuilt);
     connect(rows_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { onCurrentChanged(current); });
-    connect(rows_, &RowView::expanded, this,
-            [this](const QModelIndex& i) { expanded_.insert(groupPath(i)); });
-    connect(rows_, &RowView::collapsed, this,
-            [this](const QModelIndex& i) { expanded_.remove(groupPath(i)); });
+    connect(rows_, &RowView::expanded, this, [this](const QModelIndex& group) {
+        closed_.remove(group);
+        opened_.insert(group);
+    });
+    connect(rows_, &RowView::collapsed, this, [this](const QModelIndex& group) {
+        opened_.remove(group);
+        closed_.insert(group);
+    });
     // The focused row changes its colour when the grid gains or loses the focus.
     connect(qApp, &QApplication::focusChanged, this, [this] { rows_->viewport()->update(); });
 
@@ -141,7 +146,7 @@ void TableView::sortByColumn(int column, Qt::SortOrder order) {
 void TableView::groupByColumn(int column) {
     if (column < 0 || column >= model_->columnCount() || model_->groupColumns().contains(column))
         return;
-    expanded_.clear();
+    forgetOpenedGroups();
     operatorChange([&] { model_->setGroupColumns(model_->groupColumns() + QList<int>{column}); });
     showGroups();
 }
@@ -150,7 +155,7 @@ void TableView::ungroupColumn(int column) {
     QList<int> groups = model_->groupColumns();
     if (!groups.removeOne(column))
         return;
-    expanded_.clear();
+    forgetOpenedGroups();
     operatorChange([&] { model_->setGroupColumns(groups); });
     showGroups();
 }
@@ -269,6 +274,23 @@ QModelIndex TableView::outermostClosedGroup(const QModelIndex& index) const {
     return shown;
 }
 
+// Opening or closing a group takes no more than the view's own note of it: the groups' keys,
+// which outlast a rebuild, are taken only when the rows are about to be built anew.
+void TableView::rememberOpenedGroups() {
+    for (const QModelIndex& group : std::as_const(opened_))
+        expanded_.insert(groupPath(group));
+    for (const QModelIndex& group : std::as_const(closed_))
+        expanded_.remove(groupPath(group));
+    opened_.clear();
+    closed_.clear();
+}
+
+void TableView::forgetOpenedGroups() {
+    expanded_.clear();
+    opened_.clear();
+    closed_.clear();
+}
+
 void TableView::restoreExpanded() {
     if (expanded_.isEmpty())
         return;
@@ -282,6 +304,7 @@ void TableView::restoreExpanded() {
         }
     };
     walk({}, walk);
+    opened_.clear(); // reopened, and remembered already
 }
 
 void TableView::navigate(NavigatorButton which) {

@@ -5,6 +5,7 @@
 #include "grid/Style.h"
 
 #include <QFrame>
+#include <QModelIndex>
 #include <QSet>
 #include <optional>
 
@@ -87,6 +88,8 @@ private:
     void focusIndex(const QModelIndex& index);
     void showFilterState();
     void showGroups();
+    void rememberOpenedGroups();
+    void forgetOpenedGroups();
     void restoreExpanded();
     QModelIndex outermostClosedGroup(const QModelIndex& index) const;
     QString groupPath(const QModelIndex& index) const;
@@ -107,7 +110,10 @@ private:
     int announced_ = -1;
     int bookmark_ = -1;
     bool silent_ = false;
-    QSet<QString> expanded_; // group paths the operator opened
+    QSet<QString> expanded_; // paths of the groups the operator opened, as of the last rebuild
+    // Groups opened and closed since: valid until the rows are built anew.
+    QSet<QModelIndex> opened_;
+    QSet<QModelIndex> closed_;
 };
 
 } // namespace wc::grid

@@ -476,6 +476,62 @@ TEST_F(GridWindow, groupRowsOpenAndCloseByKeyAndClickOnTwoLevels) {
     EXPECT_EQ(shownLines(rows(), model()).size(), 120u);
 }
 
+// The group row under `parent` whose caption names `value`, or none.
+QModelIndex groupNamed(const GridModel& model, const QString& value, const QModelIndex& parent = {}) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex group = model.index(row, 0, parent);
+        if (model.isGroupRow(group) && group.data().toString().contains(QStringLiteral(" : %1 (").arg(value)))
+            return group;
+    }
+    return {};
+}
+
+// The groups the operator opened stay open and those closed stay closed, on two levels, across
+// a sort, a filter, one that hides them for a while, and a re-read; grouping anew forgets them.
+TEST_F(GridWindow, openGroupsLastAcrossRebuildsUntilTheGroupingChanges) {
+    view->groupByColumn(0);
+    view->groupByColumn(10);
+    const auto shop = [&](const char* name) { return groupNamed(model(), QString::fromLatin1(name)); };
+    const auto partner = [&] {
+        return groupNamed(model(), QStringLiteral("Partener 3"), shop("Magazin Bun"));
+    };
+    const auto isOpen = [&](const QModelIndex& group) { return group.isValid() && rows().isExpanded(group); };
+    rows().expand(shop("Magazin Bun"));
+    rows().expand(partner());
+    rows().expand(shop("shop.example"));
+    ASSERT_TRUE(isOpen(partner()));
+
+    view->sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_TRUE(isOpen(shop("Magazin Bun")));
+    EXPECT_TRUE(isOpen(partner()));
+    EXPECT_TRUE(isOpen(shop("shop.example")));
+
+    view->setColumnFilter(0, QStringLiteral("emag-ro"));
+    EXPECT_FALSE(shop("Magazin Bun").isValid());
+    view->setColumnFilter(0, QString());
+    EXPECT_TRUE(isOpen(shop("Magazin Bun")));
+    EXPECT_TRUE(isOpen(partner()));
+    EXPECT_TRUE(isOpen(shop("shop.example")));
+    EXPECT_FALSE(isOpen(shop("emag-ro")));
+
+    rows().setExpanded(shop("shop.example"), false);
+    view->setColumnFilter(9, QStringLiteral("1%"));
+    EXPECT_TRUE(isOpen(partner()));
+    EXPECT_FALSE(isOpen(shop("shop.example")));
+    source->setRowCount(119); // a re-read
+    QApplication::processEvents();
+    EXPECT_TRUE(isOpen(shop("Magazin Bun")));
+    EXPECT_TRUE(isOpen(partner()));
+    EXPECT_FALSE(isOpen(shop("shop.example")));
+
+    rows().expand(shop("emag-ro"));
+    view->ungroupColumn(10);
+    EXPECT_FALSE(isOpen(shop("Magazin Bun")));
+    EXPECT_FALSE(isOpen(shop("emag-ro")));
+    view->groupByColumn(10);
+    EXPECT_FALSE(isOpen(shop("Magazin Bun")));
+}
+
 TEST_F(GridWindow, doubleClickOnAHeaderEdgeFitsTheColumnToItsTexts) {
     // A one-line cell shows a line break as a blank, so its width is the whole text's.
     source->setData(source->index(6, 10), QStringLiteral("Partener\nnumarul 6"));
