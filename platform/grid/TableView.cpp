@@ -277,10 +277,13 @@ QModelIndex TableView::outermostClosedGroup(const QModelIndex& index) const {
 // Opening or closing a group takes no more than the view's own note of it: the groups' keys,
 // which outlast a rebuild, are taken only when the rows are about to be built anew.
 void TableView::rememberOpenedGroups() {
-    for (const QModelIndex& group : std::as_const(opened_))
-        expanded_.insert(groupPath(group));
-    for (const QModelIndex& group : std::as_const(closed_))
-        expanded_.remove(groupPath(group));
+    // A source gone has taken the rows that name the groups: what changed goes with them.
+    if (model_->sourceModel()) {
+        for (const QModelIndex& group : std::as_const(opened_))
+            expanded_.insert(groupPath(group));
+        for (const QModelIndex& group : std::as_const(closed_))
+            expanded_.remove(groupPath(group));
+    }
     opened_.clear();
     closed_.clear();
 }

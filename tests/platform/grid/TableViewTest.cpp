@@ -532,6 +532,15 @@ TEST_F(GridWindow, openGroupsLastAcrossRebuildsUntilTheGroupingChanges) {
     EXPECT_FALSE(isOpen(shop("Magazin Bun")));
 }
 
+// A source model that goes away takes its rows with it, an open group's among them.
+TEST_F(GridWindow, sourceGoneWithAGroupOpenLeavesNoRows) {
+    view->groupByColumn(0);
+    rows().expand(model().index(1, 0));
+    source.reset();
+    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_EQ(view->navigator()->infoText(), "0 of 0");
+}
+
 TEST_F(GridWindow, doubleClickOnAHeaderEdgeFitsTheColumnToItsTexts) {
     // A one-line cell shows a line break as a blank, so its width is the whole text's.
     source->setData(source->index(6, 10), QStringLiteral("Partener\nnumarul 6"));
