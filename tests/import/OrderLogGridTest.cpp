@@ -181,6 +181,20 @@ TEST_F(OrderLogGrid, focusedGroupRowImportsItsFirstShownOrder) {
     EXPECT_EQ(window().dsLogCartovianr_doc_site.asString(), "A-2");
 }
 
+// An open group stays open across "Cauta"; the program ends with a group opened since, its
+// data source going before its grid.
+TEST_F(OrderLogGrid, openGroupStaysOpenAcrossASearchAndTheWindowEndsWithOneOpen) {
+    view().groupByColumn(0);
+    wc::grid::RowView& rows = *view().rows();
+    rows.expand(shown().index(1, 0)); // shop-b
+    search();
+    ASSERT_EQ(shown().rowCount(), 2);
+    EXPECT_FALSE(rows.isExpanded(shown().index(0, 0)));
+    EXPECT_TRUE(rows.isExpanded(shown().index(1, 0)));
+    rows.expand(shown().index(0, 0));
+    wc::app::destroyApplicationObjects();
+}
+
 TEST_F(OrderLogGrid, dataLogShowsDateAndTimeWhole) {
     const RegionalFormat romanian(QLocale(QLocale::Romanian, QLocale::Romania));
     database.exec("update log_cartovia set data_log = '2026-12-28 23:58:59'");
