@@ -78,6 +78,28 @@ int libpqStream(const TestDatabase& database) {
     return rows;
 }
 
+// The same, looking at every value as any reader of the rows must: its length, whether it is NULL
+// and its first byte, each asked of libpq; the rows are counted.
+int libpqStreamRead(const TestDatabase& database) {
+    const PgConn conn = libpqConnect(database);
+    if (!PQsendQuery(conn.get(), kStatement) || !PQsetSingleRowMode(conn.get()))
+        std::abort();
+    int rows = 0;
+    size_t sum = 0;
+    while (PGresult* result = PQgetResult(conn.get())) {
+        if (PQresultStatus(result) == PGRES_SINGLE_TUPLE) {
+            ++rows;
+            for (int c = 0; c < PQnfields(result); ++c) {
+                const int len = PQgetlength(result, 0, c);
+                sum += len == 0 ? size_t(PQgetisnull(result, 0, c))
+                                : size_t(len) + size_t(*PQgetvalue(result, 0, c));
+            }
+        }
+        PQclear(result);
+    }
+    return sum == size_t(-1) ? -1 : rows; // the sum is used, so every value is read
+}
+
 // libpq alone keeping what it reads, as the program must: every value of every row appended to
 // one growing block, each ended by a zero byte, with each row's start; the rows are counted.
 int libpqStreamKept(const TestDatabase& database) {
@@ -176,6 +198,8 @@ void timings(const TestDatabase& database, int rows, int reps) {
     Comparison(label + QStringLiteral("first \"Cauta\" (open)"))
         .add("libpq alone, row by row, new connection",
              [&] { check(libpqStream(database) == rows, "libpq row by row"); })
+        .add("libpq alone, row by row, values read",
+             [&] { check(libpqStreamRead(database) == rows, "libpq row by row, values read"); })
         .add("libpq alone, row by row kept, new connection",
              [&] { check(libpqStreamKept(database) == rows, "libpq row by row, kept"); })
         .add("libpq alone, whole result, new connection",
@@ -187,6 +211,8 @@ void timings(const TestDatabase& database, int rows, int reps) {
     Comparison(label + QStringLiteral("re-read (\"Cauta\" again)"))
         .add("libpq alone, row by row, new connection",
              [&] { check(libpqStream(database) == rows, "libpq row by row"); })
+        .add("libpq alone, row by row, values read",
+             [&] { check(libpqStreamRead(database) == rows, "libpq row by row, values read"); })
         .add("program, grid without filter or sort", [&] { plain.cauta(rows); })
         .add("program, grid with a filter and a sort in force", [&] { filtered.cauta(rows); })
         .run(reps);

@@ -4,11 +4,11 @@
 
 #include <QCollator>
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace wc::grid {
@@ -104,14 +104,18 @@ void sortTexts(KeyedTexts first, KeyedTexts last, TextOf textOf, qsizetype at, i
 
 // Whether nearly every row holds a text of its own, judged on rows spread over the column:
 // finding the distinct texts by hashing costs most then, and sorting all rows costs little more.
+// The sample is sorted rather than hashed: a seeded hash of each short text costs more than the
+// comparisons.
 bool nearlyAllDistinct(const LargeVector<QByteArrayView>& texts) {
     constexpr size_t kSample = 4096;
-    QSet<QByteArrayView> seen;
     const size_t step = std::max<size_t>(1, texts.size() / kSample);
-    size_t sampled = 0;
-    for (size_t r = 0; r < texts.size(); r += step, ++sampled)
-        seen.insert(texts[r]);
-    return size_t(seen.size()) * 100 >= sampled * 99;
+    std::vector<std::string_view> sample;
+    sample.reserve(texts.size() / step + 1);
+    for (size_t r = 0; r < texts.size(); r += step)
+        sample.emplace_back(texts[r].data(), size_t(texts[r].size()));
+    std::sort(sample.begin(), sample.end());
+    const size_t distinct = size_t(std::unique(sample.begin(), sample.end()) - sample.begin());
+    return distinct * 100 >= sample.size() * 99;
 }
 
 // Whether `a` comes before `b` in every collation, told without collating: where they first
