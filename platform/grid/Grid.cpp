@@ -25,7 +25,9 @@ void Grid::levelViewChanged(GridLevel* level) {
         delete item;
     }
     layout_->addWidget(level->view());
-    level->view()->show();
+    // A view new to a grid not yet shown is shown with it: laying it out now would be wasted.
+    if (isVisible() || level->view()->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        level->view()->show();
     setFocusProxy(level->view());
 }
 

@@ -114,6 +114,26 @@ TEST_F(GridWindow, showsTheElevenColumnsByNameWithScaledWidths) {
     EXPECT_EQ(model().indexAtPosition(4, 6).data().toString(), "eroare la import\nlinia 4");
 }
 
+// The grid is built hidden, as the import window builds it at start: its header is placed when
+// it is shown, before anything of it is drawn.
+TEST_F(GridWindow, headerBuiltHiddenSitsAboveTheRowsOnceShown) {
+    const auto placed = [this] {
+        const QRect h = header().geometry();
+        const QRect r = rows().viewport()->geometry();
+        return h.height() == header().sizeHint().height() && h.height() > 0 && h.bottom() + 1 == r.top() &&
+               h.left() == r.left() && h.width() == r.width();
+    };
+    EXPECT_TRUE(placed());
+    window.hide();
+    window.resize(700, 400);
+    header().resizeSection(0, 300);
+    window.show(); // placed before anything else can be drawn
+    EXPECT_TRUE(placed());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(placed());
+    EXPECT_EQ(header().editor(1)->x(), header().sectionViewportPosition(0) + 300);
+}
+
 TEST_F(GridWindow, filterTypedInTheFilterRowAppliesAtOnce) {
     EXPECT_TRUE(header().isPromptShown());
     EXPECT_TRUE(view->filterBox()->isHidden());
