@@ -420,13 +420,11 @@ void RowView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomR
 }
 
 void RowView::updateGeometries() {
-    // A hidden view places its header when shown: a view built hidden, column by column, would
-    // otherwise measure the header's captions again for every column added.
-    if (!isVisible()) {
-        headerPending_ = true;
-    } else if (!placingHeader_) {
-        headerPending_ = false;
-        // Placing the header makes it announce its new geometry, which comes back here.
+    // Placing the header makes it announce its new geometry, which comes back here. A hidden view
+    // leaves it be: the header announces its geometry too when it is shown with the view, and
+    // is placed then. A view built hidden would otherwise measure the header's captions again
+    // for every column added.
+    if (isVisible() && !placingHeader_) {
         const QScopedValueRollback placing(placingHeader_, true);
         const int height = header_->isHidden() ? 0 : header_->sizeHint().height();
         setViewportMargins(0, height, 0, 0);
@@ -442,12 +440,6 @@ void RowView::updateGeometries() {
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(std::max(1, rowHeight()));
     QAbstractItemView::updateGeometries();
-}
-
-void RowView::showEvent(QShowEvent* event) {
-    QAbstractItemView::showEvent(event);
-    if (headerPending_)
-        updateGeometries();
 }
 
 void RowView::scrollContentsBy(int dx, int) {

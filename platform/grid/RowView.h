@@ -83,7 +83,6 @@ protected:
     QRegion visualRegionForSelection(const QItemSelection&) const override { return {}; }
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -118,7 +117,6 @@ private:
     const TableViewStyleSheet* sheet_ = nullptr;
     QHeaderView* header_ = nullptr;
     bool placingHeader_ = false;
-    bool headerPending_ = false; // the header is to be placed when the view is shown
     // Open group rows, in column 0, as plain indexes valid for the rows as they stand, to look up
     // while laying out the lines; and while the model changes its rows, the same kept by the model.
     QSet<QModelIndex> openGroups_;

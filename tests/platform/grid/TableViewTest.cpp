@@ -115,7 +115,7 @@ TEST_F(GridWindow, showsTheElevenColumnsByNameWithScaledWidths) {
 }
 
 // The grid is built hidden, as the import window builds it at start: its header is placed when
-// it is shown, before anything of it is drawn.
+// it is shown, before anything of it is drawn, and placed anew after changes made while hidden.
 TEST_F(GridWindow, headerBuiltHiddenSitsAboveTheRowsOnceShown) {
     const auto placed = [this] {
         const QRect h = header().geometry();
@@ -132,6 +132,36 @@ TEST_F(GridWindow, headerBuiltHiddenSitsAboveTheRowsOnceShown) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(placed());
     EXPECT_EQ(header().editor(1)->x(), header().sectionViewportPosition(0) + 300);
+
+    // Only the header's height changes while hidden.
+    const int before = header().geometry().height();
+    window.hide();
+    TableViewStyleSheet tall = sheet;
+    tall.header.font->setPixelSize(30);
+    view->setStyles(&tall);
+    window.show();
+    EXPECT_GT(header().geometry().height(), before);
+    EXPECT_TRUE(placed());
+    view->setStyles(&sheet);
+}
+
+// A level's view shows wherever its grid is seen: set on a grid already shown, on a grid not yet
+// shown, and set again on a hidden grid after it had been replaced (and so hidden).
+TEST(GridLevelView, isShownWithItsGrid) {
+    Grid grid;
+    GridLevel* level = grid.addLevel();
+    grid.show();
+    auto* first = new TableView;
+    level->setView(first);
+    EXPECT_TRUE(first->isVisible());
+
+    grid.hide();
+    auto* second = new TableView;
+    level->setView(second);
+    level->setView(first);
+    grid.show();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible());
 }
 
 TEST_F(GridWindow, filterTypedInTheFilterRowAppliesAtOnce) {
