@@ -112,7 +112,7 @@ Ranks ColumnCache::textRanksOf(int sourceColumn, ColumnKind kind, const LargeVec
             texts.emplace_back(made.back());
         }
     }
-    return textRanks(texts, collator_);
+    return textRanks(std::move(texts), collator_);
 }
 
 Ranks ColumnCache::keyRanksOf(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows) const {

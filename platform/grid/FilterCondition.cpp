@@ -1,28 +1,54 @@
 #include "grid/FilterCondition.h"
 
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
 
 namespace wc::grid {
 namespace {
 
-// Whether the text of `utf8` folded equals `folded`, an ASCII text, told from the bytes alone
-// while they are ASCII: each is then one unit, and folding never makes more units than bytes.
-// Nothing when a byte past ASCII comes first (a sign such as KELVIN may fold to a letter).
-std::optional<bool> equalsAscii(QByteArrayView utf8, QStringView folded) {
-    if (utf8.size() < folded.size())
-        return false;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const uchar c = uchar(utf8[i]);
-        if (c >= 0x80)
-            return std::nullopt;
-        if (i == folded.size() || FoldedText::foldedAscii(c) != folded[i])
-            return false;
+// Where `text` first differs from `folded`, an ASCII text of `n` bytes with `caseBits` 0x20 under
+// each letter: a byte of either case equals a folded letter once that bit is set. Eight bytes are
+// compared at a time, as an equality filter tests every row.
+qsizetype firstDifference(const char* text, const char* folded, const char* caseBits, qsizetype n) {
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const quint64 differ = (qFromLittleEndian<quint64>(text + i) | qFromLittleEndian<quint64>(caseBits + i)) ^
+                               qFromLittleEndian<quint64>(folded + i);
+        if (differ)
+            return i + std::countr_zero(differ) / 8;
     }
-    return true;
+    while (i < n && (text[i] | caseBits[i]) == folded[i])
+        ++i;
+    return i;
+}
+
+// Whether the text of `utf8` folded equals `folded`, an ASCII text, told from the bytes alone: up
+// to where they differ both are ASCII, one unit a byte, and any byte more makes a unit more.
+// Nothing when they differ at a byte past ASCII (a sign such as KELVIN may fold to a letter).
+std::optional<bool> equalsAscii(QByteArrayView utf8, QByteArrayView folded, QByteArrayView caseBits) {
+    const qsizetype n = folded.size();
+    if (utf8.size() < n)
+        return false; // folding never makes more units than there are bytes
+    const qsizetype differ = firstDifference(utf8.data(), folded.data(), caseBits.data(), n);
+    if (differ == n)
+        return utf8.size() == n;
+    if (uchar(utf8[differ]) >= 0x80)
+        return std::nullopt;
+    return false;
 }
 
 bool isAscii(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// 0x20 under each letter of a folded ASCII text, nothing under its other characters.
+QByteArray caseBitsOf(const QByteArray& folded) {
+    QByteArray bits(folded.size(), '\0');
+    for (qsizetype i = 0; i < folded.size(); ++i)
+        if (folded[i] >= 'a' && folded[i] <= 'z')
+            bits[i] = 0x20;
+    return bits;
 }
 
 } // namespace
@@ -57,7 +83,12 @@ bool likeMatch(FoldedText& text, QStringView pattern) {
 }
 
 FilterCondition::FilterCondition(Kind kind, QString text)
-    : kind_(kind), text_(std::move(text)), folded_(text_.toCaseFolded()), asciiFolded_(isAscii(folded_)) {}
+    : kind_(kind), text_(std::move(text)), folded_(text_.toCaseFolded()) {
+    if (isAscii(folded_)) {
+        asciiFolded_ = folded_.toLatin1();
+        asciiCaseBits_ = caseBitsOf(*asciiFolded_);
+    }
+}
 
 FilterCondition FilterCondition::fromText(const QString& text) {
     if (text.isEmpty())
@@ -76,7 +107,7 @@ bool FilterCondition::matches(FoldedText& value) const {
         return true;
     case Kind::Equal: {
         if (const std::optional<QByteArrayView> utf8 = value.unfoldedUtf8(); utf8 && asciiFolded_)
-            if (const std::optional<bool> equal = equalsAscii(*utf8, folded_))
+            if (const std::optional<bool> equal = equalsAscii(*utf8, *asciiFolded_, asciiCaseBits_))
                 return *equal;
         const qsizetype n = folded_.size();
         for (qsizetype i = 0; i < n; ++i) {

@@ -2,8 +2,10 @@
 
 #include "grid/FoldedText.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace wc::grid {
 
@@ -39,7 +41,8 @@ private:
     Kind kind_ = Kind::None;
     QString text_;
     QString folded_;
-    bool asciiFolded_ = false;
+    std::optional<QByteArray> asciiFolded_; // folded_ as bytes, when it is ASCII
+    QByteArray asciiCaseBits_;
 };
 
 } // namespace wc::grid

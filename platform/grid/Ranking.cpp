@@ -224,7 +224,7 @@ Ranks collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
 
 } // namespace
 
-Ranks textRanks(const LargeVector<QByteArrayView>& texts, const QCollator& collator) {
+Ranks textRanks(LargeVector<QByteArrayView> texts, const QCollator& collator) {
     FoldedBlock folded;
     if (nearlyAllDistinct(texts)) {
         size_t bytes = 0;
@@ -233,6 +233,9 @@ Ranks textRanks(const LargeVector<QByteArrayView>& texts, const QCollator& colla
         folded.reserve(texts.size(), bytes);
         for (const QByteArrayView text : texts)
             folded.add(text);
+        // The sort's room is taken next: memory just given back is written again without the
+        // cost of fresh pages, which on some virtual machines is dear.
+        LargeVector<QByteArrayView>().swap(texts);
         return collatedGroups(folded, collator);
     }
     // Few distinct texts: only they are folded and sorted.

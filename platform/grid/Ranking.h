@@ -18,7 +18,8 @@ using Ranks = LargeVector<int>;
 // regard to case: texts that fold alike are equal. Collating costs far more than comparing
 // numbers, so texts are ordered by their units first and collated only to confirm that order,
 // which holds for most texts of most languages; where it fails they are collated in full.
-Ranks textRanks(const LargeVector<QByteArrayView>& texts, const QCollator& collator);
+// `texts` is taken, to be given back as soon as it is read.
+Ranks textRanks(LargeVector<QByteArrayView> texts, const QCollator& collator);
 
 // Typed keys (numbers, days, instants) by value.
 Ranks keyRanks(const LargeVector<qint64>& keys);

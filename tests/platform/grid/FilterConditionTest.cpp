@@ -40,6 +40,49 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"\\d", "5", false}, MatchCase{"a+b", "a+b", true}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// Cells stored as UTF-8 are tested from their bytes where they can be: equality eight bytes at a
+// time, a letter of either case against the folded one. Texts whose folding is not one unit a
+// byte must still compare as their folded text does.
+struct Utf8EqualCase {
+    const char* value; // a picked value: equality even with "%" or "_"
+    const char* cell;  // UTF-8
+    bool matches;
+};
+
+class FilterConditionUtf8Equal : public ::testing::TestWithParam<Utf8EqualCase> {};
+
+TEST_P(FilterConditionUtf8Equal, matchesAsTheFoldedText) {
+    const Utf8EqualCase c = GetParam();
+    const auto condition = FilterCondition::equalTo(QString::fromUtf8(c.value));
+    FoldedText cell;
+    cell.reset(QByteArrayView(c.cell));
+    EXPECT_EQ(condition.matches(cell), c.matches) << c.value << " against " << c.cell;
+    EXPECT_EQ(condition.matches(QString::fromUtf8(c.cell)), c.matches) << c.value << " against " << c.cell;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilterConditionUtf8Equal,
+    ::testing::Values(
+        // shorter and longer than eight bytes, differing in the first eight or after
+        Utf8EqualCase{"ab", "AB", true}, Utf8EqualCase{"ab", "aB", true}, Utf8EqualCase{"ab", "abc", false},
+        Utf8EqualCase{"ab", "a", false}, Utf8EqualCase{"magazin-1", "MAGAZIN-1", true},
+        Utf8EqualCase{"magazin-1", "magazin-2", false}, Utf8EqualCase{"magazin-1", "magazin-10", false},
+        Utf8EqualCase{"magazin-1", "mAgazin-1", true}, Utf8EqualCase{"magazin-1", "nagazin-1", false},
+        Utf8EqualCase{"Comanda-Shop-00017", "comanda-shop-00017", true},
+        Utf8EqualCase{"Comanda-Shop-00017", "comanda-shop-00018", false},
+        Utf8EqualCase{"", "", true}, Utf8EqualCase{"", "a", false},
+        // signs one case bit apart are different signs
+        Utf8EqualCase{"@", "`", false}, Utf8EqualCase{"`", "@", false}, Utf8EqualCase{"[x]", "{x}", false},
+        Utf8EqualCase{"1-2", "\x11-\x12", false}, Utf8EqualCase{"a_b%", "A_B%", true},
+        Utf8EqualCase{"a_b%", "axbz", false},
+        // past ASCII: a sign folding to a letter, a ligature folding to itself, letters of their own
+        Utf8EqualCase{"k", "\u212A", true}, Utf8EqualCase{"kab", "\u212AAB", true},
+        Utf8EqualCase{"ffi", "\uFB03", false}, Utf8EqualCase{"ab", "ab\u00E9", false},
+        Utf8EqualCase{"abc", "ab\u00E7", false}, Utf8EqualCase{"\u212A", "k", true},
+        Utf8EqualCase{"\u0219a", "\u0218A", true}, Utf8EqualCase{"ab", "\xEF\xBB\xBF" "AB", true},
+        Utf8EqualCase{"ab", "ab\xff", false}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
 TEST(FilterCondition, emptyTextSetsNoCondition) {
     const auto condition = FilterCondition::fromText({});
     EXPECT_FALSE(condition.isActive());
