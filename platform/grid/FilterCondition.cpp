@@ -13,8 +13,9 @@ namespace {
 qsizetype firstDifference(const char* text, const char* folded, const char* caseBits, qsizetype n) {
     qsizetype i = 0;
     for (; i + 8 <= n; i += 8) {
-        const quint64 differ = (qFromLittleEndian<quint64>(text + i) | qFromLittleEndian<quint64>(caseBits + i)) ^
-                               qFromLittleEndian<quint64>(folded + i);
+        const quint64 differ =
+            (qFromLittleEndian<quint64>(text + i) | qFromLittleEndian<quint64>(caseBits + i)) ^
+            qFromLittleEndian<quint64>(folded + i);
         if (differ)
             return i + std::countr_zero(differ) / 8;
     }

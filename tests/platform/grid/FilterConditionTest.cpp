@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8EqualCase{"magazin-1", "magazin-2", false}, Utf8EqualCase{"magazin-1", "magazin-10", false},
         Utf8EqualCase{"magazin-1", "mAgazin-1", true}, Utf8EqualCase{"magazin-1", "nagazin-1", false},
         Utf8EqualCase{"Comanda-Shop-00017", "comanda-shop-00017", true},
-        Utf8EqualCase{"Comanda-Shop-00017", "comanda-shop-00018", false},
-        Utf8EqualCase{"", "", true}, Utf8EqualCase{"", "a", false},
+        Utf8EqualCase{"Comanda-Shop-00017", "comanda-shop-00018", false}, Utf8EqualCase{"", "", true},
+        Utf8EqualCase{"", "a", false},
         // signs one case bit apart are different signs
         Utf8EqualCase{"@", "`", false}, Utf8EqualCase{"`", "@", false}, Utf8EqualCase{"[x]", "{x}", false},
         Utf8EqualCase{"1-2", "\x11-\x12", false}, Utf8EqualCase{"a_b%", "A_B%", true},
@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8EqualCase{"k", "\u212A", true}, Utf8EqualCase{"kab", "\u212AAB", true},
         Utf8EqualCase{"ffi", "\uFB03", false}, Utf8EqualCase{"ab", "ab\u00E9", false},
         Utf8EqualCase{"abc", "ab\u00E7", false}, Utf8EqualCase{"\u212A", "k", true},
-        Utf8EqualCase{"\u0219a", "\u0218A", true}, Utf8EqualCase{"ab", "\xEF\xBB\xBF" "AB", true},
+        Utf8EqualCase{"\u0219a", "\u0218A", true},
+        Utf8EqualCase{"ab", "\uFEFFAB", true}, // after a byte-order mark
         Utf8EqualCase{"ab", "ab\xff", false}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
