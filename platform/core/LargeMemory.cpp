@@ -16,7 +16,6 @@ namespace wc {
 namespace {
 
 constexpr size_t kReach = size_t(1) << 32; // address space only: it takes no memory until written
-constexpr size_t kHugePage = size_t(2) << 20;
 constexpr size_t kLarge = size_t(1) << 20;
 
 size_t roundUp(size_t n, size_t unit) {
@@ -28,38 +27,11 @@ size_t pageSize() {
     return page;
 }
 
-// `size` bytes of address space starting on a huge page's boundary, so that every whole 2 MB
-// of it can be a huge page; null when the address space is used up.
-char* mapAligned(size_t size, int protection, int flags) {
-    void* mapped = mmap(nullptr, size + kHugePage, protection, MAP_PRIVATE | MAP_ANONYMOUS | flags, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    char* range = static_cast<char*>(mapped);
-    char* start = reinterpret_cast<char*>(roundUp(reinterpret_cast<size_t>(range), kHugePage));
-    if (start > range)
-        munmap(range, size_t(start - range));
-    if (char* end = start + size; end < range + size + kHugePage)
-        munmap(end, size_t(range + size + kHugePage - end));
-    return start;
-}
-
-// A kernel without huge pages refuses, which is no fault.
-void adviseHugePages(char* start, size_t size) {
-    madvise(start, size, MADV_HUGEPAGE);
-}
-
-// A block's first 64 KB are on small pages, so that a small block takes no more than it writes;
-// they end where the range's second 2 MB begin, so that all the rest can be huge pages.
-constexpr size_t kSmallStart = size_t(64) << 10;
-constexpr size_t kLead = kHugePage - kSmallStart; // address space left unused before a block
-
 // Address space for a block of up to `size` bytes that is neither usable nor counted as memory
-// until made usable; the block begins `kLead` bytes in.
+// until made usable; null when the address space is used up.
 char* reserveRange(size_t size) {
-    char* range = mapAligned(kLead + size, PROT_NONE, MAP_NORESERVE);
-    if (range && size > kSmallStart)
-        adviseHugePages(range + kHugePage, size - kSmallStart);
-    return range ? range + kLead : nullptr;
+    void* range = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return range == MAP_FAILED ? nullptr : static_cast<char*>(range);
 }
 
 } // namespace
@@ -70,11 +42,9 @@ void* allocateLarge(size_t bytes) {
             return block;
         throw std::bad_alloc();
     }
-    const size_t size = roundUp(bytes, kHugePage);
-    char* block = mapAligned(size, PROT_READ | PROT_WRITE, 0);
-    if (!block)
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
         throw std::bad_alloc();
-    adviseHugePages(block, size);
     return block;
 }
 
@@ -82,7 +52,7 @@ void releaseLarge(void* block, size_t bytes) noexcept {
     if (bytes < kLarge)
         std::free(block);
     else
-        munmap(block, roundUp(bytes, kHugePage));
+        munmap(block, bytes);
 }
 #else
 void* allocateLarge(size_t bytes) {
@@ -116,11 +86,7 @@ GrowingBlock& GrowingBlock::operator=(GrowingBlock&& other) noexcept {
 
 #ifdef __linux__
 void GrowingBlock::reserve(size_t size) {
-    // Past its first 64 KB the block is made usable in whole huge pages: a huge page is given
-    // only where all its 2 MB are usable.
-    size = std::max<size_t>(size, 1);
-    size = size <= kSmallStart ? roundUp(size, pageSize())
-                               : kSmallStart + roundUp(size - kSmallStart, kHugePage);
+    size = roundUp(std::max<size_t>(size, 1), pageSize());
     if (size <= capacity_)
         return;
     if (size > reach_) {
@@ -132,7 +98,7 @@ void GrowingBlock::reserve(size_t size) {
             block = reserveRange(reach = size);
         if (!block || mprotect(block, size, PROT_READ | PROT_WRITE) != 0) {
             if (block)
-                munmap(block - kLead, kLead + reach);
+                munmap(block, reach);
             throw std::bad_alloc();
         }
         if (capacity_)
@@ -165,7 +131,7 @@ void GrowingBlock::shrinkTo(size_t size) {
 
 void GrowingBlock::release() noexcept {
     if (bytes_)
-        munmap(bytes_ - kLead, kLead + reach_);
+        munmap(bytes_, reach_);
 }
 #else
 void GrowingBlock::reserve(size_t size) {

@@ -1,15 +1,21 @@
 #pragma once
 
-// Memory for blocks as long as a column of a million rows. Filling fresh memory costs a page
-// fault for every page touched, and each fault is dear on virtual machines; so on Linux these
-// blocks ask for huge pages, a fault for every 2 MB instead of every 4 KB.
+// Memory for blocks as long as a column of a million rows, given back to the system as soon as
+// they are freed: the heap would keep them, as its allocator serves blocks of a size it has seen
+// freed from memory it holds on to.
+//
+// The blocks are on the system's small pages. Huge pages (2 MB) take fewer faults to fill, but on
+// virtual machines that hand freed memory back to the host, a huge page taken some seconds after
+// it was freed costs several times more than its 512 small pages: measured there, 32 MB written
+// in 6 ms just after it was freed, 73 to 104 ms three seconds later, against 13 to 19 ms on small
+// pages either way. A user's first read of the log, or a sort after a re-read, is such a case.
 #include <cstddef>
 #include <vector>
 
 namespace wc {
 
-// A block from 1 MB on is mapped pages of its own, starting on a huge page's boundary; a
-// smaller one comes from the heap. Throws std::bad_alloc.
+// A block from 1 MB on is mapped pages of its own; a smaller one comes from the heap. Throws
+// std::bad_alloc.
 void* allocateLarge(size_t bytes);
 void releaseLarge(void* block, size_t bytes) noexcept;
 
@@ -27,8 +33,8 @@ template <typename T> using LargeVector = std::vector<T, LargeAllocator<T>>;
 
 // A block of bytes that grows as it is filled and keeps its place while it grows. On Linux the
 // address space for the largest block is reserved at first use and made usable step by step, so
-// growing never copies or moves a written page (a moved page faults again when next read), and
-// past its first 64 KB the block asks for huge pages. Elsewhere it grows by reallocation.
+// growing never copies or moves a written page (a moved page faults again when next read).
+// Elsewhere it grows by reallocation.
 class GrowingBlock {
 public:
     GrowingBlock() = default;

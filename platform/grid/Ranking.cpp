@@ -233,8 +233,7 @@ Ranks textRanks(LargeVector<QByteArrayView> texts, const QCollator& collator) {
         folded.reserve(texts.size(), bytes);
         for (const QByteArrayView text : texts)
             folded.add(text);
-        // The sort's room is taken next: memory just given back is written again without the
-        // cost of fresh pages, which on some virtual machines is dear.
+        // Given back before the sort takes its room, which lowers the ranking's peak by as much.
         LargeVector<QByteArrayView>().swap(texts);
         return collatedGroups(folded, collator);
     }

@@ -44,11 +44,6 @@ TEST(GrowingBlock, growsInPlaceKeepingWhatItHolds) {
 #endif
     }
     EXPECT_TRUE(holds(block, size));
-#ifdef __linux__
-    // Past the first 64 KB, each 2 MB of the block must lie on a huge page's boundary, or the
-    // kernel gives it small pages, one fault for every 4 KB written.
-    EXPECT_EQ(reinterpret_cast<size_t>(block.data() + (64 << 10)) % (size_t(2) << 20), 0u);
-#endif
 
     // Given back down to half, as a re-read of fewer rows leaves it, then grown past where it
     // was, as a re-read of more rows does: the same bytes, on Linux in the same place.
