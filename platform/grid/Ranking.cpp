@@ -193,8 +193,10 @@ Ranks collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
         order[size_t(id)].second = id;
     if (!order.empty())
         sortTexts(order.begin(), order.end(), textOf, 0, unitsPerKey(texts.narrow()));
-    // One id for each group of equal texts, in the order of their units.
-    std::vector<int> heads;
+    // One id for each group of equal texts, in the order of their units: room for as many as
+    // there are texts, of which only what is written takes memory.
+    LargeVector<int> heads;
+    heads.reserve(order.size());
     Ranks groupOf(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         if (i == 0 || textOf(order[i].second) != textOf(heads.back()))
