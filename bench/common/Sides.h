@@ -76,6 +76,12 @@ inline double childrenCpuMs() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Whether WC_BENCH_SIDES leaves sides out, so that what compares the sides' results has some of
+// them missing.
+inline bool sidesLeftOut() {
+    return !qEnvironmentVariableIsEmpty("WC_BENCH_SIDES");
+}
+
 class Comparison {
 public:
     explicit Comparison(QString title) : title_(std::move(title)) {}

@@ -177,6 +177,12 @@ void check(bool ok, const char* what) {
     }
 }
 
+// That the sides of a comparison show the same rows, where they all ran.
+void checkAgree(bool same, const char* what) {
+    if (!wc::bench::sidesLeftOut())
+        check(same, what);
+}
+
 void filterKeystrokes(const TestDatabase& database, int rows, int reps) {
     Grid grid(database, rows);
     PlainStock plain(database, rows);
@@ -212,9 +218,9 @@ void filterKeystrokes(const TestDatabase& database, int rows, int reps) {
                 regex.table.reRead();
             })
         .run(reps);
-    check(grid.model.shownRowCount() == plain.proxy.rowCount() &&
-              plain.proxy.rowCount() == regex.proxy.rowCount(),
-          "the sides disagree on the rows shown");
+    checkAgree(grid.model.shownRowCount() == plain.proxy.rowCount() &&
+                   plain.proxy.rowCount() == regex.proxy.rowCount(),
+               "the sides disagree on the rows shown");
 
     // "mag%" following "ma%".
     Comparison(label + QStringLiteral("following filter keystroke (warm)"))
@@ -238,7 +244,7 @@ void filterKeystrokes(const TestDatabase& database, int rows, int reps) {
             },
             [&] { regex.type("^ma.*$"); })
         .run(reps);
-    check(grid.model.shownRowCount() == plain.proxy.rowCount(), "the sides disagree on the rows shown");
+    checkAgree(grid.model.shownRowCount() == plain.proxy.rowCount(), "the sides disagree on the rows shown");
 }
 
 void sorts(const TestDatabase& database, int rows, int reps) {
@@ -329,8 +335,8 @@ void drawnKeystrokes(const TestDatabase& database, int rows, int reps) {
         .add(
             "grid's table view", [&] { typeGrid("mag%"); }, [&] { typeGrid("ma%"); })
         .run(reps);
-    check(grid.gridModel()->shownRowCount() == stock.proxy.rowCount(),
-          "the views disagree on the rows shown");
+    checkAgree(grid.gridModel()->shownRowCount() == stock.proxy.rowCount(),
+               "the views disagree on the rows shown");
 }
 
 // A re-read while a filter and a sort are in force, against the same re-read with nothing
@@ -357,7 +363,7 @@ void reReadWithFilterAndSort(const TestDatabase& database, int rows, int reps) {
                  settle(grid.model);
              })
         .run(reps);
-    check(grid.model.shownRowCount() == stock.proxy.rowCount(), "the sides disagree on the rows shown");
+    checkAgree(grid.model.shownRowCount() == stock.proxy.rowCount(), "the sides disagree on the rows shown");
 }
 
 // Error texts of about 1.5 KB: "stoc i%" typed into err_la_import's filter cell, and the memory
@@ -398,7 +404,7 @@ void longTexts(const TestDatabase& database, int rows, int reps) {
         .add(
             "grid", [&] { grid.type("stoc in%", kErrLaImport); }, [&] { grid.type("stoc i%", kErrLaImport); })
         .run(reps);
-    check(grid.model.shownRowCount() == stock.proxy.rowCount(), "the sides disagree on the rows shown");
+    checkAgree(grid.model.shownRowCount() == stock.proxy.rowCount(), "the sides disagree on the rows shown");
 
     grid.type("", kErrLaImport);
     grid.table.reRead();
