@@ -18,7 +18,7 @@ using Ranks = LargeVector<int>;
 // regard to case: texts that fold alike are equal. Collating costs far more than comparing
 // numbers, so texts are ordered by their units first and collated only to confirm that order,
 // which holds for most texts of most languages; where it fails they are collated in full.
-// `texts` is taken, to be given back as soon as it is read.
+// `texts` is taken: where every text is folded, the list is given back before the sort.
 Ranks textRanks(LargeVector<QByteArrayView> texts, const QCollator& collator);
 
 // Typed keys (numbers, days, instants) by value.
