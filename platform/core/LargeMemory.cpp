@@ -27,6 +27,15 @@ size_t pageSize() {
     return page;
 }
 
+// Takes the pages of a range now, as they are about to be written; a kernel without the call
+// takes them as they are written.
+void populate(char* begin, size_t size) {
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14
+#endif
+    madvise(begin, size, MADV_POPULATE_WRITE);
+}
+
 // Address space for a block of up to `size` bytes that is neither usable nor counted as memory
 // until made usable; null when the address space is used up.
 char* reserveRange(size_t size) {
@@ -36,13 +45,14 @@ char* reserveRange(size_t size) {
 
 } // namespace
 
-void* allocateLarge(size_t bytes) {
+void* allocateLarge(size_t bytes, Pages pages) {
     if (bytes < kLarge) {
         if (void* block = std::malloc(bytes ? bytes : 1))
             return block;
         throw std::bad_alloc();
     }
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const int taken = pages == Pages::AtOnce ? MAP_POPULATE : 0;
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | taken, -1, 0);
     if (block == MAP_FAILED)
         throw std::bad_alloc();
     return block;
@@ -55,7 +65,7 @@ void releaseLarge(void* block, size_t bytes) noexcept {
         munmap(block, bytes);
 }
 #else
-void* allocateLarge(size_t bytes) {
+void* allocateLarge(size_t bytes, Pages) {
     if (void* block = std::malloc(bytes ? bytes : 1))
         return block;
     throw std::bad_alloc();
@@ -101,6 +111,7 @@ void GrowingBlock::reserve(size_t size) {
                 munmap(block, reach);
             throw std::bad_alloc();
         }
+        populate(block, size);
         if (capacity_)
             std::memcpy(block, bytes_, capacity_);
         release();
@@ -108,8 +119,14 @@ void GrowingBlock::reserve(size_t size) {
         reach_ = reach;
     } else if (mprotect(bytes_ + capacity_, size - capacity_, PROT_READ | PROT_WRITE) != 0) {
         throw std::bad_alloc();
+    } else {
+        populate(bytes_ + capacity_, size - capacity_);
     }
     capacity_ = size;
+}
+
+void GrowingBlock::step(size_t size) {
+    reserve(std::max(size, capacity_ + capacity_ / 8));
 }
 
 void GrowingBlock::shrinkTo(size_t size) {
@@ -142,6 +159,10 @@ void GrowingBlock::reserve(size_t size) {
         throw std::bad_alloc();
     bytes_ = static_cast<char*>(grown);
     capacity_ = reach_ = size;
+}
+
+void GrowingBlock::step(size_t size) {
+    reserve(std::max(size, capacity_ + capacity_ / 2 + 4096));
 }
 
 void GrowingBlock::shrinkTo(size_t size) {

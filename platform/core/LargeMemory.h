@@ -14,22 +14,29 @@
 
 namespace wc {
 
+// How a large block's pages are taken: at once, for a block about to be written whole (one call
+// in place of a fault for each page, which on some virtual machines costs twice as much), or as
+// they are first written, for room of which only what is written should take memory.
+enum class Pages { AtOnce, AsWritten };
+
 // A block from 1 MB on is mapped pages of its own; a smaller one comes from the heap. Throws
 // std::bad_alloc.
-void* allocateLarge(size_t bytes);
+void* allocateLarge(size_t bytes, Pages pages);
 void releaseLarge(void* block, size_t bytes) noexcept;
 
 // For arrays that may be that long: the grid's per-row orders and ranks and their scratch.
-template <typename T> struct LargeAllocator {
+template <typename T, Pages kPages = Pages::AtOnce> struct LargeAllocator {
     using value_type = T;
+    template <typename U> struct rebind { using other = LargeAllocator<U, kPages>; };
     LargeAllocator() = default;
-    template <typename U> LargeAllocator(const LargeAllocator<U>&) noexcept {}
-    T* allocate(size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
+    template <typename U> LargeAllocator(const LargeAllocator<U, kPages>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T), kPages)); }
     void deallocate(T* block, size_t n) noexcept { releaseLarge(block, n * sizeof(T)); }
-    template <typename U> bool operator==(const LargeAllocator<U>&) const noexcept { return true; }
+    template <typename U> bool operator==(const LargeAllocator<U, kPages>&) const noexcept { return true; }
 };
 
-template <typename T> using LargeVector = std::vector<T, LargeAllocator<T>>;
+template <typename T, Pages kPages = Pages::AtOnce>
+using LargeVector = std::vector<T, LargeAllocator<T, kPages>>;
 
 // A block of bytes that grows as it is filled and keeps its place while it grows. On Linux the
 // address space for the largest block is reserved at first use and made usable step by step, so
@@ -44,8 +51,17 @@ public:
     GrowingBlock(const GrowingBlock&) = delete;
     GrowingBlock& operator=(const GrowingBlock&) = delete;
 
-    // Makes at least `size` bytes usable, keeping those written; throws std::bad_alloc.
+    // Makes at least `size` bytes usable, keeping those written; throws std::bad_alloc. On Linux
+    // the pages made usable are taken at once, as they are about to be written: one call in place
+    // of a fault for each page, which on some virtual machines costs twice as much.
     void reserve(size_t size);
+    // The same for a block filled a little at a time: room for more than `size`, so that few
+    // steps fill it. On Linux, where a step copies nothing, an eighth more, so that little is
+    // taken that is not written; elsewhere half as much again.
+    void grow(size_t size) {
+        if (size > capacity_)
+            step(size);
+    }
     // Gives back the memory past the first `size` bytes; on Linux the block keeps its address
     // space to grow in again. Zero gives back everything.
     void shrinkTo(size_t size);
@@ -54,6 +70,7 @@ public:
     size_t capacity() const { return capacity_; }
 
 private:
+    void step(size_t size);
     void release() noexcept;
 
     char* bytes_ = nullptr;

@@ -3,7 +3,6 @@
 #include "core/Failure.h"
 #include "db/LibPq.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -12,12 +11,6 @@ namespace wc::db {
 namespace {
 constexpr char kNull = '\xff'; // never part of UTF-8 text
 constexpr size_t kMaxBytes = std::numeric_limits<quint32>::max();
-
-// Room for `size` bytes, taken in steps that grow with the block.
-void grow(GrowingBlock& block, size_t size) {
-    if (size > block.capacity())
-        block.reserve(std::max(size, block.capacity() + block.capacity() / 2 + 4096));
-}
 
 // Where the text that ends at `end` (its zero byte) begins: no value holds a zero byte or the
 // NULL mark, so right after the last of either before it. Searched from the end in bulk, as a
@@ -59,7 +52,7 @@ void RowStore::append(const PGresult* result, int row) {
             if (size + length + 1 > kMaxBytes)
                 throw Failure(
                     QStringLiteral("The result is too large to be held: over %1 bytes").arg(kMaxBytes));
-            grow(bytes_, size + length + 1);
+            bytes_.grow(size + length + 1);
         }
         char* out = bytes_.data() + size;
         if (length == 0 && pq.PQgetisnull(result, row, c)) {
@@ -70,7 +63,7 @@ void RowStore::append(const PGresult* result, int row) {
         std::memcpy(out, pq.PQgetvalue(result, row, c), length + 1); // with libpq's terminating zero
         size += length + 1;
     }
-    grow(rowStart_, size_t(rows_ + 1) * sizeof(quint32));
+    rowStart_.grow(size_t(rows_ + 1) * sizeof(quint32));
     rowStart()[rows_++] = quint32(size_);
     size_ = size;
 }

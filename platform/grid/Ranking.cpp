@@ -179,7 +179,7 @@ private:
     }
 
     FoldedText folding_;
-    LargeVector<char16_t> text_;
+    LargeVector<char16_t, Pages::AsWritten> text_;
     LargeVector<quint32> start_{0};
     bool narrow_ = true;
 };
@@ -195,7 +195,7 @@ Ranks collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
         sortTexts(order.begin(), order.end(), textOf, 0, unitsPerKey(texts.narrow()));
     // One id for each group of equal texts, in the order of their units: room for as many as
     // there are texts, of which only what is written takes memory.
-    LargeVector<int> heads;
+    LargeVector<int, Pages::AsWritten> heads;
     heads.reserve(order.size());
     Ranks groupOf(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
