@@ -36,6 +36,40 @@ void populate(char* begin, size_t size) {
     madvise(begin, size, MADV_POPULATE_WRITE);
 }
 
+using KeptBlock = LargeBlockReuse::Block;
+
+// The blocks freed within the outermost LargeBlockReuse alive on this thread.
+thread_local std::vector<KeptBlock>* keptBlocks = nullptr;
+
+// A kept block made `size` bytes long: the smallest that is long enough, cut, or else the
+// longest, grown; null when none is kept or it cannot grow.
+void* reuse(size_t size, Pages pages) {
+    std::vector<KeptBlock>& kept = *keptBlocks;
+    if (kept.empty())
+        return nullptr;
+    auto best = kept.begin();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        const bool fits = it->size >= size;
+        if (fits ? best->size < size || it->size < best->size : best->size < size && it->size > best->size)
+            best = it;
+    }
+    const KeptBlock block = *best;
+    kept.erase(best);
+    if (block.size >= size) {
+        if (block.size > size)
+            munmap(block.begin + size, block.size - size);
+        return block.begin;
+    }
+    void* grown = mremap(block.begin, block.size, size, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED) {
+        munmap(block.begin, block.size);
+        return nullptr;
+    }
+    if (pages == Pages::AtOnce)
+        populate(static_cast<char*>(grown) + block.size, size - block.size);
+    return grown;
+}
+
 // Address space for a block of up to `size` bytes that is neither usable nor counted as memory
 // until made usable; null when the address space is used up.
 char* reserveRange(size_t size) {
@@ -51,6 +85,10 @@ void* allocateLarge(size_t bytes, Pages pages) {
             return block;
         throw std::bad_alloc();
     }
+    if (keptBlocks) {
+        if (void* block = reuse(roundUp(bytes, pageSize()), pages))
+            return block;
+    }
     const int taken = pages == Pages::AtOnce ? MAP_POPULATE : 0;
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | taken, -1, 0);
     if (block == MAP_FAILED)
@@ -59,10 +97,31 @@ void* allocateLarge(size_t bytes, Pages pages) {
 }
 
 void releaseLarge(void* block, size_t bytes) noexcept {
-    if (bytes < kLarge)
+    if (bytes < kLarge) {
         std::free(block);
-    else
-        munmap(block, bytes);
+        return;
+    }
+    try {
+        if (keptBlocks) {
+            keptBlocks->push_back({static_cast<char*>(block), roundUp(bytes, pageSize())});
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    munmap(block, bytes);
+}
+
+LargeBlockReuse::LargeBlockReuse() : outermost_(!keptBlocks) {
+    if (outermost_)
+        keptBlocks = &kept_;
+}
+
+LargeBlockReuse::~LargeBlockReuse() {
+    if (!outermost_)
+        return;
+    keptBlocks = nullptr;
+    for (const Block& block : kept_)
+        munmap(block.begin, block.size);
 }
 #else
 void* allocateLarge(size_t bytes, Pages) {
@@ -74,6 +133,10 @@ void* allocateLarge(size_t bytes, Pages) {
 void releaseLarge(void* block, size_t) noexcept {
     std::free(block);
 }
+
+// The heap reuses freed blocks of itself.
+LargeBlockReuse::LargeBlockReuse() : outermost_(false) {}
+LargeBlockReuse::~LargeBlockReuse() = default;
 #endif
 
 GrowingBlock::~GrowingBlock() {

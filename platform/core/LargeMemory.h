@@ -1,14 +1,16 @@
 #pragma once
 
 // Memory for blocks as long as a column of a million rows, given back to the system as soon as
-// they are freed: the heap would keep them, as its allocator serves blocks of a size it has seen
-// freed from memory it holds on to.
+// they are freed (or, within a piece of work that reuses them, when it ends): the heap would keep
+// them, as its allocator serves blocks of a size it has seen freed from memory it holds on to.
 //
 // The blocks are on the system's small pages. Huge pages (2 MB) take fewer faults to fill, but on
 // virtual machines that hand freed memory back to the host, a huge page taken some seconds after
 // it was freed costs several times more than its 512 small pages: measured there, 32 MB written
 // in 6 ms just after it was freed, 73 to 104 ms three seconds later, against 13 to 19 ms on small
 // pages either way. A user's first read of the log, or a sort after a re-read, is such a case.
+// On other virtual machines every fresh page costs about 10 us, small or huge: there the blocks a
+// piece of work frees are handed out again to the blocks it takes next.
 #include <cstddef>
 #include <vector>
 
@@ -37,6 +39,27 @@ template <typename T, Pages kPages = Pages::AtOnce> struct LargeAllocator {
 
 template <typename T, Pages kPages = Pages::AtOnce>
 using LargeVector = std::vector<T, LargeAllocator<T, kPages>>;
+
+// While one is alive on a thread, the large blocks freed on that thread are kept and handed out
+// again, cut or grown to size, to the large blocks taken next there; those left are given back
+// when it ends. For work that takes and frees several large blocks in turn, as a filter and a sort
+// of a million rows do. Nested, only the outermost keeps blocks.
+class LargeBlockReuse {
+public:
+    LargeBlockReuse();
+    ~LargeBlockReuse();
+    LargeBlockReuse(const LargeBlockReuse&) = delete;
+    LargeBlockReuse& operator=(const LargeBlockReuse&) = delete;
+
+    struct Block {
+        char* begin;
+        size_t size; // mapped
+    };
+
+private:
+    std::vector<Block> kept_;
+    bool outermost_;
+};
 
 // A block of bytes that grows as it is filled and keeps its place while it grows. On Linux the
 // address space for the largest block is reserved at first use and made usable step by step, so

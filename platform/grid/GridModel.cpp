@@ -115,6 +115,7 @@ bool GridModel::passesFilters(int sourceRow) const {
 }
 
 void GridModel::takeNewRows() {
+    const LargeBlockReuse reuse; // the ranks given up here are taken again by the rebuild
     sourceRows_ = source_ ? source_->rowCount() : 0;
     cache_.reset(source_, sourceRows_);
     bindColumns();
@@ -193,6 +194,8 @@ void GridModel::setGroupColumns(const QList<int>& columns) {
 }
 
 void GridModel::rebuild() {
+    // A filter and a sort take and free several blocks as long as the rows in turn.
+    const LargeBlockReuse reuse;
     filterRows();
     sortRows();
     positionOfSource_.assign(sourceRows_, -1);

@@ -7,7 +7,9 @@
 #include <numeric>
 #include <string>
 #ifdef __linux__
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using namespace wc;
@@ -104,6 +106,55 @@ int growUnderAddressSpaceLimit() {
 // grows.
 TEST(GrowingBlockDeathTest, growsWhereTheAddressSpaceIsLimited) {
     EXPECT_EXIT(std::_Exit(growUnderAddressSpaceLimit()), ::testing::ExitedWithCode(0), "");
+}
+#endif
+
+#ifdef __linux__
+// Whether any page of a range is mapped.
+bool anyMapped(const void* begin, size_t size) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<uintptr_t>(begin) / page * page;
+    unsigned char resident = 0;
+    for (uintptr_t p = first; p < reinterpret_cast<uintptr_t>(begin) + size; p += page)
+        if (mincore(reinterpret_cast<void*>(p), page, &resident) == 0)
+            return true;
+    return false;
+}
+
+// Within a piece of work, a block freed is taken again by the next block asked for, cut or grown
+// to its size; a block taken there may outlive the work and is given back whole; once both are
+// gone, nothing of them is left mapped.
+TEST(LargeBlockReuse, handsFreedBlocksOutAgainAndLeavesNothingMapped) {
+    const size_t mb = size_t(1) << 20;
+    char* first = nullptr;
+    char* outlives = nullptr;
+    char* fresh = nullptr;
+    {
+        const LargeBlockReuse reuse;
+        first = static_cast<char*>(allocateLarge(8 * mb, Pages::AtOnce));
+        std::memset(first, 1, 8 * mb);
+        releaseLarge(first, 8 * mb);
+        char* cut = static_cast<char*>(allocateLarge(3 * mb + 5, Pages::AsWritten));
+        EXPECT_EQ(cut, first);
+        EXPECT_FALSE(anyMapped(first + 4 * mb, 4 * mb)) << "the rest of the block is given back";
+        {
+            const LargeBlockReuse nested; // ends before the blocks it saw freed are asked for
+            releaseLarge(cut, 3 * mb + 5);
+        }
+        outlives = static_cast<char*>(allocateLarge(12 * mb, Pages::AtOnce));
+        std::memset(outlives, 2, 12 * mb);
+        fresh = static_cast<char*>(allocateLarge(2 * mb, Pages::AtOnce));
+        EXPECT_TRUE(fresh + 2 * mb <= outlives || fresh >= outlives + 12 * mb);
+        std::memset(fresh, 3, 2 * mb);
+        releaseLarge(fresh, 2 * mb);
+        EXPECT_TRUE(anyMapped(fresh, 2 * mb)) << "kept while the work goes on";
+    }
+    EXPECT_FALSE(anyMapped(fresh, 2 * mb));
+    EXPECT_TRUE(anyMapped(outlives, 12 * mb));
+    EXPECT_EQ(outlives[12 * mb - 1], 2);
+    releaseLarge(outlives, 12 * mb);
+    EXPECT_FALSE(anyMapped(outlives, 12 * mb));
+    EXPECT_FALSE(anyMapped(first, 8 * mb));
 }
 #endif
 
