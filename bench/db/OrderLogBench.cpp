@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <libpq-fe.h>
 #include <malloc.h>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <vector>
 
 using namespace wc;
@@ -119,6 +121,27 @@ int libpqStreamKept(const TestDatabase& database) {
     return int(rowStart.size());
 }
 
+// The bytes the rows take kept as the program keeps them: every value with an end byte, and where
+// each row starts.
+size_t keptBytes(const PGresult* result) {
+    size_t bytes = size_t(PQntuples(result)) * sizeof(quint32);
+    for (int row = 0; row < PQntuples(result); ++row)
+        for (int c = 0; c < PQnfields(result); ++c)
+            bytes += size_t(PQgetlength(result, row, c)) + 1;
+    return bytes;
+}
+
+// What any reader that keeps the rows adds to the floor: as many bytes written into memory new
+// to the process, its pages taken in one call (the fastest way on the machines measured).
+void writeFresh(size_t bytes) {
+    void* block =
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (block == MAP_FAILED)
+        std::abort();
+    std::memset(block, 1, bytes);
+    munmap(block, bytes);
+}
+
 // The bytes of the values of the columns the window binds, without NULLs' or terminators.
 qint64 valueBytes(const PGresult* result, const TfCartoviaImportCmdC& window) {
     qint64 bytes = 0;
@@ -194,12 +217,18 @@ void timings(const TestDatabase& database, int rows, int reps) {
     filtered.window.cxGrid1DBTableView1->setColumnFilter(0, QStringLiteral("magazin-1"));
     filtered.window.cxGrid1DBTableView1->sortByColumn(5, Qt::DescendingOrder);
     const QString label = QStringLiteral("%1 rows over TLS: ").arg(rows);
+    const size_t kept = keptBytes(libpqFetch(database).get());
 
     Comparison(label + QStringLiteral("first \"Cauta\" (open)"))
         .add("libpq alone, row by row, new connection",
              [&] { check(libpqStream(database) == rows, "libpq row by row"); })
         .add("libpq alone, row by row, values read",
              [&] { check(libpqStreamRead(database) == rows, "libpq row by row, values read"); })
+        .add("libpq alone, row by row, bytes to fresh memory",
+             [&] {
+                 check(libpqStream(database) == rows, "libpq row by row");
+                 writeFresh(kept);
+             })
         .add("libpq alone, row by row kept, new connection",
              [&] { check(libpqStreamKept(database) == rows, "libpq row by row, kept"); })
         .add("libpq alone, whole result, new connection",
