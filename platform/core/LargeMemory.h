@@ -9,8 +9,9 @@
 // it was freed costs several times more than its 512 small pages: measured there, 32 MB written
 // in 6 ms just after it was freed, 73 to 104 ms three seconds later, against 13 to 19 ms on small
 // pages either way. A user's first read of the log, or a sort after a re-read, is such a case.
-// On other virtual machines every fresh page costs about 10 us, small or huge: there the blocks a
-// piece of work frees are handed out again to the blocks it takes next.
+// On other virtual machines a fresh small page costs about 10 us (half that when a range is taken
+// in one call) and a huge page hardly less for its size: there the blocks a piece of work frees
+// are handed out again to the blocks it takes next.
 #include <cstddef>
 #include <vector>
 
