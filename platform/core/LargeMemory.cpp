@@ -47,12 +47,12 @@ void* reuse(size_t size, Pages pages) {
     std::vector<KeptBlock>& kept = *keptBlocks;
     if (kept.empty())
         return nullptr;
-    auto best = kept.begin();
-    for (auto it = kept.begin(); it != kept.end(); ++it) {
-        const bool fits = it->size >= size;
-        if (fits ? best->size < size || it->size < best->size : best->size < size && it->size > best->size)
-            best = it;
-    }
+    const auto better = [size](const KeptBlock& a, const KeptBlock& b) {
+        if ((a.size >= size) != (b.size >= size))
+            return a.size >= size;
+        return a.size >= size ? a.size < b.size : a.size > b.size;
+    };
+    const auto best = std::min_element(kept.begin(), kept.end(), better);
     const KeptBlock block = *best;
     kept.erase(best);
     if (block.size >= size) {
@@ -107,6 +107,7 @@ void releaseLarge(void* block, size_t bytes) noexcept {
             return;
         }
     } catch (const std::bad_alloc&) {
+        // no room to note it: given back now
     }
     munmap(block, bytes);
 }

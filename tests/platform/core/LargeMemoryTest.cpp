@@ -156,6 +156,24 @@ TEST(LargeBlockReuse, handsFreedBlocksOutAgainAndLeavesNothingMapped) {
     EXPECT_FALSE(anyMapped(outlives, 12 * mb));
     EXPECT_FALSE(anyMapped(first, 8 * mb));
 }
+
+// Of the blocks kept, the smallest long enough is taken, so that the longer stays for a longer one.
+TEST(LargeBlockReuse, takesTheSmallestBlockLongEnough) {
+    const size_t mb = size_t(1) << 20;
+    const LargeBlockReuse reuse;
+    void* longer = allocateLarge(8 * mb, Pages::AsWritten);
+    void* shorter = allocateLarge(3 * mb, Pages::AsWritten);
+    void* tooShort = allocateLarge(1 * mb, Pages::AsWritten);
+    releaseLarge(longer, 8 * mb);
+    releaseLarge(shorter, 3 * mb);
+    releaseLarge(tooShort, 1 * mb);
+    void* taken = allocateLarge(2 * mb, Pages::AtOnce);
+    EXPECT_EQ(taken, shorter);
+    void* next = allocateLarge(5 * mb, Pages::AtOnce);
+    EXPECT_EQ(next, longer);
+    releaseLarge(taken, 2 * mb);
+    releaseLarge(next, 5 * mb);
+}
 #endif
 
 // Arrays on either side of the size from which they get pages of their own.
