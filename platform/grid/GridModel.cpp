@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
+#include <utility>
 
 namespace wc::grid {
 
@@ -9,7 +11,7 @@ struct GridModel::GroupNode {
     GroupNode* parent = nullptr;
     int rowInParent = 0;
     int level = -1; // index into groupColumns_; -1 for the root
-    int begin = 0;  // range of positions in order_ this node holds
+    int begin = 0;  // range of positions shown this node holds
     int end = 0;
     std::vector<std::unique_ptr<GroupNode>> children;
 };
@@ -196,25 +198,36 @@ void GridModel::setGroupColumns(const QList<int>& columns) {
 void GridModel::rebuild() {
     // A filter and a sort take and free several blocks as long as the rows in turn.
     const LargeBlockReuse reuse;
+    inSourceOrder_ = true;
+    order_ = {};
+    positionOfSource_ = {};
     filterRows();
     sortRows();
-    positionOfSource_.assign(sourceRows_, -1);
-    for (int p = 0; p < int(order_.size()); ++p)
-        positionOfSource_[order_[p]] = p;
+    if (!inSourceOrder_) {
+        positionOfSource_.assign(sourceRows_, -1);
+        for (int p = 0; p < int(order_.size()); ++p)
+            positionOfSource_[order_[p]] = p;
+    }
     buildGroups();
 }
 
-void GridModel::filterRows() {
+void GridModel::spellOutOrder() {
+    if (!std::exchange(inSourceOrder_, false))
+        return;
     order_.resize(sourceRows_);
     std::iota(order_.begin(), order_.end(), 0);
+}
+
+void GridModel::filterRows() {
     for (size_t c = 0; c < filters_.size(); ++c) {
         if (!filters_[c].isActive())
             continue;
         const FilterCondition& condition = filters_[c];
         // Only rows the filters before kept are read, in source order as order_ holds them
         // before the sort; a row kept is written over one already read.
+        const bool all = shownRowCount() == sourceRows_;
+        spellOutOrder();
         size_t kept = 0;
-        const bool all = order_.size() == size_t(sourceRows_);
         cache_.readTexts(sourceColumns_[c], columns_[c].kind, all ? nullptr : &order_,
                          [&](int row, FoldedText& text) {
                              if (condition.matches(text))
@@ -229,12 +242,13 @@ void GridModel::sortRows() {
     // column is the sorted one), then the sorted column; ties keep the source's order.
     std::vector<std::pair<const Ranks*, bool>> keys; // ranks, descending
     for (int column : groupColumns_)
-        keys.emplace_back(&ranks(column, &order_),
+        keys.emplace_back(&ranks(column, shownRows()),
                           column == sortColumn_ && sortOrder_ == Qt::DescendingOrder);
     if (sortColumn_ >= 0)
-        keys.emplace_back(&ranks(sortColumn_, &order_), sortOrder_ == Qt::DescendingOrder);
-    if (keys.empty() || order_.empty())
+        keys.emplace_back(&ranks(sortColumn_, shownRows()), sortOrder_ == Qt::DescendingOrder);
+    if (keys.empty() || shownRowCount() == 0)
         return;
+    spellOutOrder();
     // Ranks are at most one a distinct value, so each key is one stable counting sort, the least
     // significant first.
     LargeVector<int> sorted(order_.size());
@@ -257,17 +271,17 @@ void GridModel::sortRows() {
 
 void GridModel::buildGroups() {
     root_ = std::make_unique<GroupNode>();
-    root_->end = int(order_.size());
+    root_->end = shownRowCount();
     buildLevel(root_.get(), 0);
 }
 
 void GridModel::buildLevel(GroupNode* node, int level) {
     if (level >= groupColumns_.size())
         return;
-    const auto& r = ranks(groupColumns_[level], &order_);
+    const auto& r = ranks(groupColumns_[level], shownRows());
     for (int p = node->begin; p < node->end;) {
         int q = p + 1;
-        while (q < node->end && r[order_[q]] == r[order_[p]])
+        while (q < node->end && r[sourceRowOf(q)] == r[sourceRowOf(p)])
             ++q;
         auto child = std::make_unique<GroupNode>();
         child->parent = node;
@@ -303,7 +317,15 @@ int GridModel::positionOf(const QModelIndex& index) const {
 }
 
 int GridModel::positionOfSourceRow(int sourceRow) const {
-    return sourceRow >= 0 && sourceRow < int(positionOfSource_.size()) ? positionOfSource_[sourceRow] : -1;
+    if (sourceRow < 0 || sourceRow >= sourceRows_)
+        return -1;
+    return inSourceOrder_ ? sourceRow : positionOfSource_[size_t(sourceRow)];
+}
+
+int GridModel::sourceRowAt(int position) const {
+    if (position < 0 || position >= shownRowCount())
+        throw std::out_of_range("GridModel::sourceRowAt: no such position");
+    return sourceRowOf(position);
 }
 
 int GridModel::leadingPosition(const QModelIndex& index) const {
@@ -313,7 +335,7 @@ int GridModel::leadingPosition(const QModelIndex& index) const {
 }
 
 QModelIndex GridModel::indexAtPosition(int position, int column) const {
-    if (position < 0 || position >= int(order_.size()))
+    if (position < 0 || position >= shownRowCount())
         return {};
     const GroupNode* node = root_.get();
     while (!isLeaf(node)) {
@@ -385,14 +407,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             if (index.column() != 0)
                 return {};
             return QStringLiteral("%1 : %2 (%3)")
-                .arg(columns_[column].fieldName, shownText(order_[node->begin], column))
+                .arg(columns_[column].fieldName, shownText(sourceRowOf(node->begin), column))
                 .arg(node->end - node->begin);
         case GroupRowRole:
             return true;
         case GroupLevelRole:
             return node->level;
         case GroupKeyRole:
-            return QString::number(column) + u'\x1f' + shownText(order_[node->begin], column);
+            return QString::number(column) + u'\x1f' + shownText(sourceRowOf(node->begin), column);
         case SourceRowRole:
         case PositionRole:
             return -1;
@@ -401,7 +423,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         }
     }
     const int position = positionOf(index);
-    const int sourceRow = order_[position];
+    const int sourceRow = sourceRowOf(position);
     const ColumnKind kind = columns_[index.column()].kind;
     switch (role) {
     case Qt::DisplayRole:

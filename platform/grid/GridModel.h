@@ -59,8 +59,9 @@ public:
     const QList<int>& groupColumns() const { return groupColumns_; }
 
     // Data rows passing the filter, and the mapping between their positions and source rows.
-    int shownRowCount() const { return int(order_.size()); }
-    int sourceRowAt(int position) const { return order_.at(position); }
+    int shownRowCount() const { return inSourceOrder_ ? sourceRows_ : int(order_.size()); }
+    // Throws std::out_of_range for a position not shown.
+    int sourceRowAt(int position) const;
     int positionOfSourceRow(int sourceRow) const;
     QModelIndex indexAtPosition(int position, int column = 0) const;
     int positionOf(const QModelIndex& index) const;
@@ -95,6 +96,11 @@ private:
     void rebuild();
     void filterRows();
     void sortRows();
+    // Holds the rows shown in order_, from here on not in the source's order.
+    void spellOutOrder();
+    // The rows shown as the column cache takes them: nullptr for all of them.
+    const LargeVector<int>* shownRows() const { return inSourceOrder_ ? nullptr : &order_; }
+    int sourceRowOf(int position) const { return inSourceOrder_ ? position : order_[size_t(position)]; }
     void buildGroups();
     void buildLevel(GroupNode* node, int level);
     GroupNode* nodeOf(const QModelIndex& index) const;
@@ -110,8 +116,12 @@ private:
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QList<int> groupColumns_;
-    LargeVector<int> order_;            // source rows shown, in display order
-    LargeVector<int> positionOfSource_; // -1 for rows the filter hides
+    // The source rows shown, in display order. While nothing filters or sorts they are all of them
+    // in their own order, and nothing is held for each row: a plain view of a million rows takes
+    // neither the memory nor the time to write it.
+    bool inSourceOrder_ = true;
+    LargeVector<int> order_;            // empty in the source's order
+    LargeVector<int> positionOfSource_; // -1 for rows the filter hides; empty in the source's order
     std::unique_ptr<GroupNode> root_;
 };
 

@@ -219,6 +219,37 @@ TEST_F(GridModelText, rebuildsFromTheSourceWhenItChanges) {
     EXPECT_EQ(shownColumn(model, 1), QStringList{"ZZ top"});
 }
 
+// Positions and source rows map both ways, and only over the rows shown, whether the rows stand
+// in the source's order (nothing held for them) or in one a filter and a sort made.
+TEST_F(GridModelText, mapsPositionsAndSourceRowsInEveryOrder) {
+    const auto expectMapping = [this](const std::vector<int>& shown) {
+        ASSERT_EQ(model.shownRowCount(), int(shown.size()));
+        for (int p = 0; p < int(shown.size()); ++p) {
+            EXPECT_EQ(model.sourceRowAt(p), shown[size_t(p)]);
+            EXPECT_EQ(model.indexAtPosition(p).data(GridModel::SourceRowRole).toInt(), shown[size_t(p)]);
+        }
+        for (int row = -1; row <= source->rowCount(); ++row) {
+            const auto at = std::find(shown.begin(), shown.end(), row);
+            EXPECT_EQ(model.positionOfSourceRow(row), at == shown.end() ? -1 : int(at - shown.begin()))
+                << "source row " << row;
+        }
+        EXPECT_THROW(model.sourceRowAt(int(shown.size())), std::out_of_range);
+        EXPECT_THROW(model.sourceRowAt(-1), std::out_of_range);
+        EXPECT_FALSE(model.indexAtPosition(int(shown.size())).isValid());
+    };
+    expectMapping({0, 1, 2, 3, 4, 5, 6, 7});
+    model.setFilter(0, FilterCondition::fromText("shop"));
+    expectMapping({1, 4, 7});
+    model.sort(1, Qt::AscendingOrder);
+    expectMapping({7, 4, 1});
+    model.setFilter(0, {});
+    expectMapping({6, 7, 2, 3, 4, 1, 0, 5});
+    model.sort(-1);
+    expectMapping({0, 1, 2, 3, 4, 5, 6, 7});
+    source->removeRows(0, 5);
+    expectMapping({0, 1, 2});
+}
+
 // After a change of the source, a sort first ranks only the rows the filter shows; a wider
 // filter, or the list of values, then has the column ranked whole. Each time the rows come as
 // in a grid that never ranked a part.
