@@ -136,50 +136,52 @@ bool orderedByDigit(QStringView a, QStringView b) {
 // The distinct texts case-folded, one after another in one block, held while ranking only.
 class FoldedBlock {
 public:
-    // Room for texts of `utf8Bytes` in all: folding makes no more UTF-16 units than there are
-    // UTF-8 bytes, and room never written takes no memory.
-    void reserve(size_t texts, size_t utf8Bytes) {
-        text_.reserve(utf8Bytes);
-        start_.reserve(texts + 1);
-    }
+    void reserve(size_t texts) { start_.reserve(texts + 1); }
     void add(QByteArrayView utf8) {
         if (!addAscii(utf8)) {
             folding_.reset(utf8);
             const QStringView folded = folding_.whole();
-            text_.insert(text_.end(), folded.utf16(), folded.utf16() + folded.size());
+            std::copy(folded.begin(), folded.end(), room(size_t(folded.size())));
+            units_ += size_t(folded.size());
             narrow_ = narrow_ &&
                       std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.unicode() < 0x100; });
         }
-        if (text_.size() > std::numeric_limits<quint32>::max())
-            throw std::length_error("column text over 4 GiB");
-        start_.push_back(quint32(text_.size()));
+        start_.push_back(quint32(units_));
     }
     QStringView at(int id) const {
-        return QStringView(text_.data() + start_[size_t(id)],
-                           qsizetype(start_[size_t(id) + 1] - start_[size_t(id)]));
+        return QStringView(units() + start_[size_t(id)], qsizetype(start_[size_t(id) + 1] - start_[size_t(id)]));
     }
     int count() const { return int(start_.size()) - 1; }
     // Whether every unit is below 256.
     bool narrow() const { return narrow_; }
 
 private:
+    const char16_t* units() const { return reinterpret_cast<const char16_t*>(text_.data()); }
+    // Where `count` more units go. The block takes its pages a step at a time as it fills: texts of
+    // other scripts fold to fewer units than their UTF-8 bytes, so room for those would stay
+    // partly unwritten, and pages taken one at a time as written cost twice as much.
+    QChar* room(size_t count) {
+        if (units_ + count > std::numeric_limits<quint32>::max())
+            throw std::length_error("column text over 4 GiB");
+        text_.grow((units_ + count) * sizeof(char16_t));
+        return reinterpret_cast<QChar*>(text_.data()) + units_;
+    }
     // Most texts are ASCII, folded here without decoding; false, adding nothing, for others.
     bool addAscii(QByteArrayView utf8) {
-        const size_t at = text_.size();
-        text_.resize(at + size_t(utf8.size()));
-        char16_t* out = text_.data() + at;
+        QChar* const begin = room(size_t(utf8.size()));
+        QChar* out = begin;
         for (const char c : utf8) {
-            if (uchar(c) >= 0x80) {
-                text_.resize(at);
+            if (uchar(c) >= 0x80)
                 return false;
-            }
-            *out++ = FoldedText::foldedAscii(uchar(c));
+            *out++ = QChar(FoldedText::foldedAscii(uchar(c)));
         }
+        units_ += size_t(out - begin);
         return true;
     }
 
     FoldedText folding_;
-    LargeVector<char16_t, Pages::AsWritten> text_;
+    GrowingBlock text_; // UTF-16 units
+    size_t units_ = 0;
     LargeVector<quint32> start_{0};
     bool narrow_ = true;
 };
@@ -229,10 +231,7 @@ Ranks collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
 Ranks textRanks(LargeVector<QByteArrayView> texts, const QCollator& collator) {
     FoldedBlock folded;
     if (nearlyAllDistinct(texts)) {
-        size_t bytes = 0;
-        for (const QByteArrayView text : texts)
-            bytes += size_t(text.size());
-        folded.reserve(texts.size(), bytes);
+        folded.reserve(texts.size());
         for (const QByteArrayView text : texts)
             folded.add(text);
         // Given back before the sort takes its room, which lowers the ranking's peak by as much.
