@@ -149,7 +149,8 @@ public:
         start_.push_back(quint32(units_));
     }
     QStringView at(int id) const {
-        return QStringView(units() + start_[size_t(id)], qsizetype(start_[size_t(id) + 1] - start_[size_t(id)]));
+        return QStringView(units() + start_[size_t(id)],
+                           qsizetype(start_[size_t(id) + 1] - start_[size_t(id)]));
     }
     int count() const { return int(start_.size()) - 1; }
     // Whether every unit is below 256.
