@@ -141,7 +141,7 @@ public:
         if (!addAscii(utf8)) {
             folding_.reset(utf8);
             const QStringView folded = folding_.whole();
-            std::copy(folded.begin(), folded.end(), room(size_t(folded.size())));
+            std::copy(folded.utf16(), folded.utf16() + folded.size(), room(size_t(folded.size())));
             units_ += size_t(folded.size());
             narrow_ = narrow_ &&
                       std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.unicode() < 0x100; });
@@ -161,20 +161,20 @@ private:
     // Where `count` more units go. The block takes its pages a step at a time as it fills: texts of
     // other scripts fold to fewer units than their UTF-8 bytes, so room for those would stay
     // partly unwritten, and pages taken one at a time as written cost twice as much.
-    QChar* room(size_t count) {
+    char16_t* room(size_t count) {
         if (units_ + count > std::numeric_limits<quint32>::max())
             throw std::length_error("column text over 4 GiB");
         text_.grow((units_ + count) * sizeof(char16_t));
-        return reinterpret_cast<QChar*>(text_.data()) + units_;
+        return reinterpret_cast<char16_t*>(text_.data()) + units_;
     }
     // Most texts are ASCII, folded here without decoding; false, adding nothing, for others.
     bool addAscii(QByteArrayView utf8) {
-        QChar* const begin = room(size_t(utf8.size()));
-        QChar* out = begin;
+        char16_t* const begin = room(size_t(utf8.size()));
+        char16_t* out = begin;
         for (const char c : utf8) {
             if (uchar(c) >= 0x80)
                 return false;
-            *out++ = QChar(FoldedText::foldedAscii(uchar(c)));
+            *out++ = FoldedText::foldedAscii(uchar(c));
         }
         units_ += size_t(out - begin);
         return true;
