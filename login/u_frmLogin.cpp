@@ -8,6 +8,7 @@
 #include "ui/ButtonFace.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QShowEvent>
 
 wc::TfrmLogin* frmLogin = nullptr;
@@ -55,6 +56,14 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent, ui::kOwnedWindowFlags) {
 void TfrmLogin::bindToDataModule(TdmCon& dm) {
     dm_ = &dm;
     dsZelMobil.setConnection(&dm.conZelMob);
+}
+
+void TfrmLogin::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmLogin::showEvent(QShowEvent* event) {

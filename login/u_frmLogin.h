@@ -48,6 +48,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The dialog has no cancel button: only closing it through its title bar ends it with
+    // Cancel, so Esc does nothing here.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void saveRememberedLogin();

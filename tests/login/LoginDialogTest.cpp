@@ -138,6 +138,23 @@ TEST_F(LoginDialog, closingByTheTitleBarEndsWithAResultOtherThanOk) {
     EXPECT_FALSE(dialog().isVisible());
 }
 
+TEST_F(LoginDialog, escapeInAnyControlLeavesTheDialogOpen) {
+    QStringList closedBy;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* control :
+             {static_cast<QWidget*>(dialog().Edit3), static_cast<QWidget*>(dialog().Button1),
+              static_cast<QWidget*>(dialog().Edit1), static_cast<QWidget*>(dialog().Edit2)}) {
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_Escape);
+            if (!dialog().isVisible())
+                closedBy << control->objectName();
+        }
+        dialog().close();
+    });
+    EXPECT_EQ(dialog().exec(), QDialog::Rejected);
+    EXPECT_TRUE(closedBy.isEmpty()) << closedBy.join(", ").toStdString();
+}
+
 TEST_F(LoginDialog, firstRunStartsEmptyAndRemembersTheTypedNamesEvenWhenRefused) {
     dialog().show();
     EXPECT_EQ(dialog().Edit1->text(), "");
