@@ -77,6 +77,54 @@ private:
     OrderPage::Next next_ = OrderPage::Next::NoMeta;
 };
 
+// Follows the events of one JSON object and notes whether its first "data" member holds anything:
+// an element of an array or a member of an object.
+class DataFinder : public JsonEvents {
+public:
+    bool holdsAny() const { return holdsAny_; }
+
+    void startObject() override { containerStarts(); }
+    void startArray() override { containerStarts(); }
+    void endObject() override { containerEnds(); }
+    void endArray() override { containerEnds(); }
+    void key(std::u16string_view name) override {
+        if (depth_ == dataDepth_)
+            holdsAny_ = true;
+        else if (depth_ == 1 && !seen_ && name == u"data")
+            seen_ = due_ = true;
+    }
+    void scalar(QStringView) override {
+        valueStarts();
+        due_ = false;
+    }
+
+private:
+    void valueStarts() {
+        if (depth_ == dataDepth_)
+            holdsAny_ = true;
+    }
+    void containerStarts() {
+        valueStarts();
+        ++depth_;
+        if (due_) {
+            dataDepth_ = depth_;
+            due_ = false;
+        }
+    }
+    void containerEnds() {
+        if (depth_ == dataDepth_)
+            dataDepth_ = -1;
+        --depth_;
+    }
+
+    int depth_ = 0;
+    // The depth inside the data member's container while it is open, -1 otherwise.
+    int dataDepth_ = -1;
+    bool seen_ = false;
+    bool due_ = false;
+    bool holdsAny_ = false;
+};
+
 [[noreturn]] void missing(const char* what) {
     throw wc::Failure(
         QStringLiteral("(getOrdersByCreatedAfter) Pagina nu contine %1").arg(QLatin1String(what)));
@@ -96,7 +144,12 @@ OrderPage::OrderPage(const QString& bodyText) {
     if (!finder.topIsObject())
         throw wc::Failure(QStringLiteral("Invalid class typecast"));
     next_ = finder.next();
-    // A second reading of a text known to be valid: it keeps each reader to one job.
+    // Further readings of a text known to be valid: they keep each reader to one job.
+    DataFinder data;
+    readJson(text, data);
+    holdsOrders_ = data.holdsAny();
+    if (!holdsOrders_)
+        return;
     PageDigest digest;
     readJson(text, digest);
     contentDigest_ = digest.result();

@@ -19,8 +19,16 @@ public:
     // Raises a failure naming the step of the path that the page lacks.
     bool isLast() const;
 
+    // Whether meta.links.next is the literal null, without raising for a page that lacks the path.
+    bool announcesEnd() const { return next_ == Next::Null; }
+
+    // Whether the page's top-level "data" member holds anything: an array with an element or an
+    // object with a member. Missing, null, empty or a plain value, the page holds no order.
+    bool holdsOrders() const { return holdsOrders_; }
+
     // A digest of the page's content apart from its top-level "meta" member: equal for two pages
     // that differ only there, as a shop's pages do that it sends again under another offset.
+    // Taken only for a page that holds orders; empty otherwise.
     const QByteArray& contentDigest() const { return contentDigest_; }
 
     // How far the path meta, links, next was found, each step taken from the first member of
@@ -29,6 +37,7 @@ public:
 
 private:
     Next next_ = Next::NoMeta;
+    bool holdsOrders_ = false;
     QByteArray contentDigest_;
 };
 

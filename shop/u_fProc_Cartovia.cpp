@@ -97,15 +97,21 @@ bool TfProc_Cartovia::storePageAndTellIfLast(const QString& pNumeSite, int offse
     const OrderPage page(RESTResponse1.text);
     // A shop that ignores the offset answers every page alike, or a few in turn, for ever, maybe
     // with meta echoing the offset asked for. The repeat is not stored: it holds no order that
-    // the log has not been given already.
-    const auto earlier = storedPages.constFind(page.contentDigest());
-    if (earlier != storedPages.cend())
-        throw wc::Failure(QStringLiteral("(getOrdersByCreatedAfter) Site-ul %1 a trimis la start=%2 aceeasi "
-                                         "pagina ca la start=%3; preluarea s-a oprit")
-                              .arg(pNumeSite, QString::number(offset), QString::number(*earlier)));
+    // the log has not been given already. A page without orders repeats nothing (orders shipped
+    // while the fetch runs shift the offsets, so later pages may come back empty), and the last
+    // page ends the fetch whatever it resembles; a run of empty pages ends at the offset limit.
+    if (page.holdsOrders() && !page.announcesEnd()) {
+        const auto earlier = storedPages.constFind(page.contentDigest());
+        if (earlier != storedPages.cend())
+            throw wc::Failure(
+                QStringLiteral("(getOrdersByCreatedAfter) Site-ul %1 a trimis la start=%2 aceeasi "
+                               "pagina ca la start=%3; preluarea s-a oprit")
+                    .arg(pNumeSite, QString::number(offset), QString::number(*earlier)));
+    }
     // The last page, and one without orders, are stored too: storing comes before the end test.
     storePage(pNumeSite, RESTResponse1.text);
-    storedPages.insert(page.contentDigest(), offset);
+    if (page.holdsOrders())
+        storedPages.insert(page.contentDigest(), offset);
     return page.isLast();
 }
 

@@ -119,7 +119,7 @@ class FetchAllShopsIntoOrderLog : public FetchAllShops {
 protected:
     FetchAllShopsIntoOrderLog() : FetchAllShops(PageLog::Real) {}
 
-    static QByteArray ordersPage(std::initializer_list<int> ids) {
+    static QByteArray ordersPage(std::initializer_list<int> ids, const QByteArray& next = "null") {
         QByteArray orders = "[";
         for (const int id : ids) {
             if (orders.size() > 1)
@@ -127,7 +127,7 @@ protected:
             orders += R"({"id":)" + QByteArray::number(id) + R"(,"number":"A-)" + QByteArray::number(id) +
                       R"(","date_created":"2026-03-01T10:00:00+02:00"})";
         }
-        return page("null", orders + "]");
+        return page(next, orders + "]");
     }
 };
 
@@ -158,6 +158,24 @@ TEST_F(FetchAllShopsIntoOrderLog, pressAfterSearchReReadsAndKeepsCurrentOrder) {
     EXPECT_EQ(window().dsLogCartovia.recordCount(), 4);
     EXPECT_EQ(window().dsLogCartoviaid_doc_site.asLargeInt(), 20);
     EXPECT_EQ(window().dsLogCartovia.recNo(), 2);
+}
+
+// Orders shipped while the fetch runs shift the offsets, so pages amid the list may come back empty
+// while the shop still announces more; the fetch goes on to the last page.
+TEST_F(FetchAllShopsIntoOrderLog, emptyPagesAmidTheListEndNothing) {
+    configure("alfa");
+    const QByteArray more = R"("more")";
+    for (const QByteArray& body : {ordersPage({10, 20}, more), page(more), page(more), ordersPage({30, 40})})
+        shop.enqueue(Reply::json(body));
+
+    press();
+
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(shop.requests().size(), 4);
+    EXPECT_EQ(
+        database.scalar("select string_agg(id_doc_site::text, ',' order by id_doc_site) from log_cartovia"),
+        "10,20,30,40");
+    EXPECT_EQ(shapes(window().Memo1->lines()).constLast(), "Sfarsit");
 }
 
 } // namespace

@@ -183,8 +183,43 @@ INSTANTIATE_TEST_SUITE_P(
                               R"(}}],"meta":{"links":{"next":)" + (start == "200" ? "null" : R"("more")") +
                               "}}}";
                    },
-                   3, "<none>"}),
+                   3, "<none>"},
+        // Orders shipped while the fetch runs shift the offsets, so pages amid the list may come
+        // back empty while more are announced: they repeat nothing, nor does the last page.
+        RepeatCase{"emptyPagesAmidTheOrders",
+                   [](const QByteArray& start) {
+                       const int n = start.toInt() / 100;
+                       return n == 0   ? page(R"("more")", orders(1))
+                              : n < 3  ? page(R"("more")")
+                              : n == 3 ? page("null", orders(2))
+                                       : QByteArray("past the last page");
+                   },
+                   4, "<none>"},
+        RepeatCase{"emptyPageBeforeAnEmptyLastPage",
+                   [](const QByteArray& start) { return start == "0" ? page(R"("more")") : page("null"); }, 2,
+                   "<none>"},
+        RepeatCase{
+            "lastPageLikeAnEarlierOne",
+            [](const QByteArray& start) { return page(start == "0" ? R"("more")" : "null", orders(1)); }, 2,
+            "<none>"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A shop that announces more pages for ever but sends no order is ended at the offset limit,
+// every page up to it stored.
+TEST_F(FetchPages, endlessEmptyPagesEndAtTheOffsetLimit) {
+    TfProc_Cartovia limited(nullptr, {}, 500);
+    limited.bindToDataModule(*dmCon);
+    fCartoviaImportCmdC->bindToShopClient(limited);
+    HttpServer endless([](const ReceivedRequest&) { return Reply::json(page(R"("more")")); });
+
+    const QString failure =
+        failureOf([&] { limited.getOrdersByCreatedAfter("magazin", endless.url("/api"), "api", "s"); });
+
+    EXPECT_EQ(failure, "(getOrdersByCreatedAfter) Site-ul magazin anunta alte pagini si dupa 500 de comenzi; "
+                       "preluarea s-a oprit");
+    EXPECT_EQ(endless.requests().size(), 5);
+    EXPECT_EQ(storedPages(), 5);
+}
 
 struct EndlessPageCase {
     const char* name;

@@ -95,4 +95,35 @@ TEST(OrderPage, findsThePathWhateverEscapesSpellIt) {
               "(getOrdersByCreatedAfter) Pagina nu contine obiectul meta");
 }
 
+// Only what the page object's own first "data" member holds makes it a page with orders.
+TEST(OrderPage, holdsOrdersOnlyWhenItsDataHoldsAnything) {
+    const QString meta = QStringLiteral(R"("meta":{"links":{"next":"more","data":[1]}})");
+    const struct {
+        const char* data;
+        bool holds;
+    } cases[] = {
+        {nullptr, false},
+        {R"("data":null)", false},
+        {R"("data":[])", false},
+        {R"("data": [ ] )", false},
+        {R"("data":{})", false},
+        {R"("data":"orders")", false},
+        {R"("data":[],"data":[{"id":1}])", false},
+        {R"("other":[{"id":1}],"data":[])", false},
+        {R"("data":[{"id":1}])", true},
+        {R"("data":[null])", true},
+        {R"("data":[[]])", true},
+        {R"("data":{"id":1})", true},
+        {R"("data":[{"id":1}],"data":[])", true},
+        {R"("data":[],"more":{"data":[{"id":1}]})", false},
+    };
+    for (const auto& c : cases) {
+        const QString page = c.data ? QStringLiteral("{%1,%2}").arg(QLatin1String(c.data), meta)
+                                    : QStringLiteral("{%1}").arg(meta);
+        const OrderPage read(page);
+        EXPECT_EQ(read.holdsOrders(), c.holds) << page.toStdString();
+        EXPECT_EQ(read.contentDigest().isEmpty(), !c.holds) << page.toStdString();
+    }
+}
+
 } // namespace

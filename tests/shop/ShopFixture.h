@@ -18,6 +18,18 @@ enum class PageLog {
     Real,     // the ERP's own, which fills the order log
 };
 
+// A page of the shop's order list with the given "next" and orders.
+inline QByteArray page(const QByteArray& next, const QByteArray& orders = "[]") {
+    return R"({"data":)" + orders + R"(,"meta":{"links":{"next":)" + next + "}}}";
+}
+inline QByteArray lastPage() {
+    return page("null");
+}
+// A first page: with an order, as a page that is not the shop's last has.
+inline QByteArray morePages() {
+    return page(R"("https://shop.example/api/v2/orders?start=100")", R"([{"id":1}])");
+}
+
 // The program's objects on a throwaway ERP database, and a loopback shop server.
 class ShopFixture : public ProgramFixture {
 protected:
@@ -41,16 +53,6 @@ protected:
     }
     QString storedSites() {
         return database.scalar("select coalesce(string_agg(nume_site, ',' order by nr), '') from pagini");
-    }
-
-    // A page of the shop's order list with the given "next" and orders.
-    static QByteArray page(const QByteArray& next, const QByteArray& orders = "[]") {
-        return R"({"data":)" + orders + R"(,"meta":{"links":{"next":)" + next + "}}}";
-    }
-    static QByteArray lastPage() { return page("null"); }
-    // A first page: with an order, as a page that is not the shop's last has.
-    static QByteArray morePages() {
-        return page(R"("https://shop.example/api/v2/orders?start=100")", R"([{"id":1}])");
     }
 
     // The request target of the page at that offset below /api/v2.
