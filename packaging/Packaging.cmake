@@ -46,7 +46,9 @@ if(WIN32)
     install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 else()
     install(FILES ${wc_packaging}/${wc_app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES ${wc_packaging}/${wc_app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    configure_file(${wc_packaging}/${wc_app_id}.metainfo.xml.in ${PROJECT_BINARY_DIR}/${wc_app_id}.metainfo.xml
+        @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/${wc_app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES ${wc_packaging}/icons/wcartovia.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${wc_app_id}.svg)
     foreach(size 16 24 32 48 64 128 256)

@@ -28,6 +28,6 @@ rm -f "$build"/wcartovia_*.deb
 deb=$(ls "$build"/wcartovia_*.deb)
 
 desktop-file-validate "$root"/packaging/*.desktop
-appstreamcli validate --no-net "$root"/packaging/*.metainfo.xml >/dev/null
+appstreamcli validate --no-net "$build"/org.wcartovia.wcartovia.metainfo.xml >/dev/null
 lintian --fail-on error "$deb"
 echo "$deb"
