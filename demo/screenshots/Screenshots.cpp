@@ -171,10 +171,10 @@ int main(int argc, char** argv) {
     wc::app::setProgramIdentity(application);
     wc::ui::setApplicationTitle(wc::ui::deriveTitle(QStringLiteral("wCartovia"), QLatin1Char('/')));
     wc::setIdleHook(wc::ui::idleWhileWaiting);
-    // The demo shop magazin-3 refuses its password on purpose: its error box would wait for a
-    // click, so failures are reported here instead.
     // The operators' regional format, whatever the machine's: dates as they read them.
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+    // The demo shop magazin-3 refuses its password on purpose: its error box would wait for a
+    // click, so failures are reported here instead.
     wc::ui::setFailureSink([](const QString& text) { say(QStringLiteral("the program reports: ") + text); });
     wc::app::createApplicationObjects();
     dmCon->conZelMob.setServer(QStringLiteral("127.0.0.1"));
