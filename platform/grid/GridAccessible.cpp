@@ -413,6 +413,9 @@ QAccessibleInterface* gridFactory(const QString& className, QObject* object) {
         return new GridPane(widget);
     if (is<FilterBox>(className) || is<GroupByBox>(className))
         return new QAccessibleWidget(widget, QAccessible::Pane);
+    // A grouping's chip in the box, a plain frame, which a reader would take for a window.
+    if (is<QFrame>(className) && qobject_cast<const GroupByBox*>(object->parent()))
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
     if (is<IndicatorColumn>(className))
         return new QAccessibleWidget(widget, QAccessible::Graphic); // the arrow beside the focused row
     if (is<Navigator>(className))

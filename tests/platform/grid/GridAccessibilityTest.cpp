@@ -294,8 +294,9 @@ TEST_F(AccessibleGrid, theNameGivenToTheGridNamesItsViewAndItsTable) {
     EXPECT_EQ(readingOf(grid).name, "Log");
 }
 
-// Every widget of the grid, below the table's own cells, as a reader walks them: none is a bare
-// filler, and each has a name, but a text label, which reads as its text, empty or not.
+// Every widget of the grid, above the table's own cells, as a reader walks them: none is a bare
+// filler or a plain frame (on the bus, a window's role), and each has a name, but a text label,
+// which reads as its text, empty or not.
 TEST_F(AccessibleGrid, noPartOfTheGridReadsAsAnUnnamedFiller) {
     grid->setAccessibleName(QStringLiteral("Comenzi"));
     view->groupByColumn(0); // the grouping shows in the box, with a button to undo it
@@ -304,6 +305,7 @@ TEST_F(AccessibleGrid, noPartOfTheGridReadsAsAnUnnamedFiller) {
         const QString what = part->object() ? QString::fromLatin1(part->object()->metaObject()->className())
                                             : part->text(QAccessible::Name);
         EXPECT_NE(part->role(), QAccessible::Client) << what.toStdString();
+        EXPECT_NE(part->role(), QAccessible::Border) << what.toStdString();
         if (part->role() != QAccessible::StaticText) {
             EXPECT_FALSE(part->text(QAccessible::Name).isEmpty()) << what.toStdString();
         }
