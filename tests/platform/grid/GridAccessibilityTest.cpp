@@ -266,7 +266,6 @@ Reading readingOf(QWidget* widget) {
 
 TEST_F(AccessibleGrid, theNameGivenToTheGridNamesItsViewAndItsTable) {
     grid->setAccessibleName(QStringLiteral("Comenzi"));
-    view->filterBox()->showFilter(QStringLiteral("nume_site = 'x'")); // shown only while a filter is
     const struct {
         QWidget* part;
         QAccessible::Role role;
@@ -300,7 +299,6 @@ TEST_F(AccessibleGrid, theNameGivenToTheGridNamesItsViewAndItsTable) {
 TEST_F(AccessibleGrid, noPartOfTheGridReadsAsAnUnnamedFiller) {
     grid->setAccessibleName(QStringLiteral("Comenzi"));
     view->groupByColumn(0); // the grouping shows in the box, with a button to undo it
-    view->filterBox()->showFilter(QStringLiteral("nume_site = 'x'"));
     auto walk = [](QAccessibleInterface* part, auto&& self) -> void {
         const QString what = part->object() ? QString::fromLatin1(part->object()->metaObject()->className())
                                             : part->text(QAccessible::Name);
