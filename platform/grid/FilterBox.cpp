@@ -11,8 +11,10 @@ FilterBox::FilterBox(QWidget* parent)
     : QWidget(parent), clear_(new QToolButton(this)), text_(new QLabel(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
+    setAccessibleName(QStringLiteral("Filter box"));
     clear_->setText(QStringLiteral("\u2715"));
     clear_->setToolTip(QStringLiteral("Clear the filter"));
+    clear_->setAccessibleName(clear_->toolTip()); // not its symbol
     clear_->setAutoRaise(true);
     clear_->setFocusPolicy(Qt::NoFocus);
     text_->setTextFormat(Qt::PlainText);

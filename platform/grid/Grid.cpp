@@ -1,5 +1,6 @@
 #include "grid/Grid.h"
 
+#include "grid/GridAccessible.h"
 #include "grid/TableView.h"
 
 #include <QVBoxLayout>
@@ -8,6 +9,7 @@ namespace wc::grid {
 
 Grid::Grid(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
+    installGridAccessibility();
 }
 
 GridLevel* Grid::addLevel() {

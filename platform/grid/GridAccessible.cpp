@@ -1,11 +1,18 @@
 #include "grid/GridAccessible.h"
 
+#include "grid/FilterBox.h"
 #include "grid/FilterHeader.h"
+#include "grid/Grid.h"
 #include "grid/GridModel.h"
+#include "grid/GroupByBox.h"
+#include "grid/IndicatorColumn.h"
+#include "grid/Navigator.h"
 #include "grid/RowView.h"
+#include "grid/TableView.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHash>
 #include <QLineEdit>
@@ -30,6 +37,43 @@ QRect globalRect(const QWidget* widget, const QRect& rect) {
 QWindow* windowOf(const QWidget* widget) {
     return widget ? widget->window()->windowHandle() : nullptr;
 }
+
+bool holdsRows(const QWidget* widget) {
+    return qobject_cast<const Grid*>(widget) || qobject_cast<const TableView*>(widget);
+}
+
+// The next widget in, towards the rows: a grid's view, a view's rows.
+const QWidget* innerPart(const QWidget* widget) {
+    if (const auto* grid = qobject_cast<const Grid*>(widget))
+        return grid->levels().isEmpty() ? nullptr : grid->levels().first()->view();
+    if (const auto* view = qobject_cast<const TableView*>(widget))
+        return view->rows();
+    return nullptr;
+}
+
+// The name of a grid, its view or its rows: its own, or else the nearest given around it, out
+// to the grid and then in to the rows.
+QString gridName(const QWidget* part) {
+    for (const QWidget* w = part; w; w = holdsRows(w->parentWidget()) ? w->parentWidget() : nullptr) {
+        if (!w->accessibleName().isEmpty())
+            return w->accessibleName();
+    }
+    for (const QWidget* w = innerPart(part); w; w = innerPart(w)) {
+        if (!w->accessibleName().isEmpty())
+            return w->accessibleName();
+    }
+    return {};
+}
+
+// The grid and its view: panes that read as the grid's name.
+class GridPane : public QAccessibleWidget {
+public:
+    explicit GridPane(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Pane) {}
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? gridName(widget()) : QAccessibleWidget::text(t);
+    }
+};
 
 // A column header: its caption, and the column's filter cell as its one child.
 class HeaderCell : public QAccessibleInterface {
@@ -216,7 +260,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description)
             return view()->accessibleDescription();
-        return t == QAccessible::Name ? view()->accessibleName() : QString();
+        return t == QAccessible::Name ? gridName(view()) : QString();
     }
     QRect rect() const override { return view()->isVisible() ? globalRect(view(), view()->rect()) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::Table; }
@@ -311,7 +355,9 @@ private:
             if (now) {
                 auto drop = [this] { dropCells(true); };
                 auto dropGone = [this] { dropCells(false); };
-                QObject::connect(now, &QAbstractItemModel::modelReset, watch_.get(), drop);
+                // As the reset begins, not as it ends: the view announces its new current cell
+                // when the reset is done, and a reader asks that cell for its name afterwards.
+                QObject::connect(now, &QAbstractItemModel::modelAboutToBeReset, watch_.get(), drop);
                 QObject::connect(now, &QAbstractItemModel::layoutChanged, watch_.get(), dropGone);
                 QObject::connect(now, &QAbstractItemModel::rowsRemoved, watch_.get(), dropGone);
                 QObject::connect(now, &QAbstractItemModel::columnsRemoved, watch_.get(), dropGone);
@@ -355,16 +401,32 @@ bool Watch::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-QAccessibleInterface* rowsFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(RowView::staticMetaObject.className()))
+template <typename Widget> bool is(const QString& className) {
+    return className == QLatin1String(Widget::staticMetaObject.className());
+}
+
+QAccessibleInterface* gridFactory(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (is<RowView>(className))
         return new AccessibleRows(static_cast<RowView*>(object));
+    if (is<Grid>(className) || is<TableView>(className))
+        return new GridPane(widget);
+    if (is<FilterBox>(className) || is<GroupByBox>(className))
+        return new QAccessibleWidget(widget, QAccessible::Pane);
+    // A grouping's chip in the box, a plain frame, which a reader would take for a window.
+    if (is<QFrame>(className) && qobject_cast<const GroupByBox*>(object->parent()))
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (is<IndicatorColumn>(className))
+        return new QAccessibleWidget(widget, QAccessible::Graphic); // the arrow beside the focused row
+    if (is<Navigator>(className))
+        return new QAccessibleWidget(widget, QAccessible::ToolBar);
     return nullptr;
 }
 
 } // namespace
 
-void installAccessibleRows() {
-    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(rowsFactory), true);
+void installGridAccessibility() {
+    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(gridFactory), true);
 }
 
 void announceCurrentCell(RowView* view, const QModelIndex& current) {

@@ -11,8 +11,13 @@ class RowView;
 // holding its filter cell. Cells are made only when a reader asks for them and live until their
 // row goes from the model, so a million rows cost nothing until read.
 //
-// Makes the table the accessible face of every RowView; calling it again changes nothing.
-void installAccessibleRows();
+// Makes the table the accessible face of every RowView, and gives the grid's other parts the
+// roles a reader knows them by; calling it again changes nothing.
+//
+// The grid's name is given once, to the grid or to its view (a window names its grid as it
+// names any other control), and names the grid, its view and its table alike, as a stock table
+// reads as its view's name.
+void installGridAccessibility();
 
 // Tells a reader that `current` became the view's current cell: its row is the one selected,
 // and while the view has the focus the cell has it too.

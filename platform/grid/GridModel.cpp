@@ -414,7 +414,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         case GroupLevelRole:
             return node->level;
         case GroupKeyRole:
-            return QString::number(column) + u'\x1f' + shownText(sourceRowOf(node->begin), column);
+            // Folded as the group's rows match, so that a change of case in its first row leaves
+            // the group's key as it was.
+            return QString::number(column) + u'\x1f' +
+                   shownText(sourceRowOf(node->begin), column).toCaseFolded();
         case SourceRowRole:
         case PositionRole:
             return -1;

@@ -30,7 +30,7 @@ public:
         PositionRole,                     // int: position among the data rows shown, from 0
         GroupRowRole,                     // bool
         GroupLevelRole,                   // int, on group rows
-        GroupKeyRole,                     // QString naming the group's column and value
+        GroupKeyRole,                     // QString naming the group's column and value, case-folded
     };
 
     explicit GridModel(QObject* parent = nullptr);

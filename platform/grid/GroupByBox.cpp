@@ -21,6 +21,7 @@ public:
         setFrameShape(QFrame::Box);
         setAutoFillBackground(true);
         setBackgroundRole(QPalette::Button);
+        setAccessibleName(caption);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(6, 1, 1, 1);
         auto* label = new QLabel(caption, this);
@@ -28,6 +29,7 @@ public:
         auto* close = new QToolButton(this);
         close->setText(QStringLiteral("\u2715"));
         close->setToolTip(QStringLiteral("Remove this grouping"));
+        close->setAccessibleName(close->toolTip()); // not its symbol
         close->setAutoRaise(true);
         close->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(label);

@@ -11,6 +11,7 @@ namespace wc::grid {
 
 IndicatorColumn::IndicatorColumn(RowView* rows, QWidget* parent) : QWidget(parent), rows_(rows) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setAccessibleName(QStringLiteral("Indicator")); // the grid's own word for it, as its style's
     auto repaint = [this] { update(); };
     connect(rows_->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
     connect(rows_, &RowView::expanded, this, repaint);

@@ -73,6 +73,7 @@ constexpr std::array<ButtonFace, kNavigatorButtonCount> kFaces{{
 } // namespace
 
 Navigator::Navigator(QWidget* parent) : QWidget(parent), info_(new QLabel(this)) {
+    setAccessibleName(QStringLiteral("Navigator"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 1, 2, 1);
     layout->setSpacing(1);

@@ -52,7 +52,7 @@ RowView::RowView(QWidget* focusScope, QWidget* parent) : QAbstractItemView(paren
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
     setItemDelegate(new CellDelegate(this));
-    installAccessibleRows();
+    installGridAccessibility();
 }
 
 void RowView::setHeader(QHeaderView* header) {

@@ -1,5 +1,7 @@
 #include "app/u_fMenuCartovia.h"
 #include "app/wCartovia.h"
+#include "grid/RowView.h"
+#include "grid/TableView.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
 #include "ui/Application.h"
@@ -62,8 +64,13 @@ TEST_F(ScreenReaderNames, mainAndImportWindowsReadAsWindowsByTheirCaptions) {
     EXPECT_EQ(accessible(frmLogin)->role(), QAccessible::Dialog);
 }
 
-TEST_F(ScreenReaderNames, messageBoxIsNamed) {
+TEST_F(ScreenReaderNames, messageBoxAndOrderGridAreNamed) {
     EXPECT_EQ(accessible(fCartoviaImportCmdC->Memo1)->text(QAccessible::Name), "Mesaje");
+    // The grid, its view and the table of its rows all read as what the grid shows.
+    const wc::TfCartoviaImportCmdC& window = *fCartoviaImportCmdC;
+    QWidget* const parts[] = {window.cxGrid1, window.cxGrid1DBTableView1, window.cxGrid1DBTableView1->rows()};
+    for (QWidget* part : parts)
+        EXPECT_EQ(accessible(part)->text(QAccessible::Name), "Comenzi") << part->metaObject()->className();
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "LogModel.h"
+#include "grid/FilterBox.h"
 #include "grid/FilterHeader.h"
+#include "grid/Grid.h"
 #include "grid/GridModel.h"
 #include "grid/GroupByBox.h"
+#include "grid/IndicatorColumn.h"
 #include "grid/Navigator.h"
 #include "grid/RowView.h"
 #include "grid/TableView.h"
+#include "support/QtPrint.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,10 +24,11 @@
 namespace wc::grid {
 namespace {
 
-// What a screen reader was told: the event, and the name of what it was about.
+// What a screen reader was told: the event, and the name and id of what it was about.
 struct Told {
     QAccessible::Event type;
     QString name;
+    QAccessible::Id id;
 };
 std::vector<Told>* told = nullptr;
 
@@ -31,21 +36,25 @@ void recordEvent(QAccessibleEvent* event) {
     if (!told)
         return;
     QAccessibleInterface* about = event->accessibleInterface();
-    told->push_back({event->type(), about ? about->text(QAccessible::Name) : QString()});
+    told->push_back({event->type(), about ? about->text(QAccessible::Name) : QString(),
+                     about ? QAccessible::uniqueId(about) : 0});
 }
 
-// The order log's grid in a window, read through Qt's accessibility interfaces as a screen
-// reader reads it, with the platform's accessibility switched on as a reader switches it on.
+// The order log's grid in a window, the view in a grid as the import window holds it, read
+// through Qt's accessibility interfaces as a screen reader reads it, with the platform's
+// accessibility switched on as a reader switches it on.
 class AccessibleGrid : public ::testing::Test {
 protected:
     void SetUp() override {
         source = test::makeLogModel(120);
         window.resize(1300, 600);
         auto* layout = new QVBoxLayout(&window);
-        view = new TableView(&window);
+        grid = new Grid(&window);
+        view = new TableView;
+        grid->addLevel()->setView(view);
         test::addLogColumns(*view);
         view->setSourceModel(source.get());
-        layout->addWidget(view);
+        layout->addWidget(grid);
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -73,6 +82,7 @@ protected:
 
     std::unique_ptr<QStandardItemModel> source;
     QWidget window;
+    Grid* grid = nullptr;
     TableView* view = nullptr;
     std::vector<Told> events;
     QAccessible::UpdateHandler previousHandler = nullptr;
@@ -161,6 +171,37 @@ TEST_F(AccessibleGrid, groupRowReadsAsItsCaptionInEveryColumn) {
     EXPECT_EQ(cellText(41, 0), view->gridModel()->index(1, 0).data().toString());
 }
 
+// A group's rows match without regard to case: a change of letter case in one row keeps its
+// group, open as the operator left it, and the focused group row's caption reads the new text,
+// on the cell the reader is told of and finds when it asks.
+TEST_F(AccessibleGrid, caseChangeInAGroupsFirstRowRenamesTheFocusedCaptionAndKeepsTheGroupOpen) {
+    ASSERT_NE(cells(), nullptr);
+    view->groupByColumn(0);
+    view->rows()->expand(view->gridModel()->index(1, 0));
+    view->sortByColumn(1, Qt::AscendingOrder); // the rows are built anew with the group open
+    ASSERT_TRUE(view->rows()->isExpanded(view->gridModel()->index(1, 0)));
+    ASSERT_EQ(cellText(0, 0), "nume_site : emag-ro (40)");
+    ASSERT_EQ(cellText(1, 0), "nume_site : Magazin Bun (40)");
+    events.clear();
+
+    source->setData(source->index(0, 0), QStringLiteral("EMAG-RO")); // one row, one cell
+    source->setData(source->index(1, 0), QStringLiteral("magazin bun"));
+    EXPECT_EQ(cellText(0, 0), "nume_site : EMAG-RO (40)");
+    EXPECT_EQ(cellText(0, 3), "nume_site : EMAG-RO (40)");
+    EXPECT_EQ(cellText(1, 0), "nume_site : magazin bun (40)");
+    EXPECT_TRUE(view->rows()->isExpanded(view->gridModel()->index(1, 0)));
+    EXPECT_EQ(cellText(2, 0), "magazin bun");
+
+    const auto focus = std::find_if(events.rbegin(), events.rend(),
+                                    [](const Told& t) { return t.type == QAccessible::Focus; });
+    ASSERT_NE(focus, events.rend());
+    EXPECT_EQ(focus->name, "nume_site : EMAG-RO (40)");
+    QAccessibleInterface* focused = QAccessible::accessibleInterface(focus->id);
+    ASSERT_NE(focused, nullptr) << "the cell the reader was told of is gone";
+    EXPECT_EQ(focused, cells()->cellAt(0, 0));
+    EXPECT_EQ(focused->text(QAccessible::Name), "nume_site : EMAG-RO (40)");
+}
+
 TEST_F(AccessibleGrid, cellsAreMadeWhenAskedAndGoWithTheRowsTheyRead) {
     ASSERT_NE(cells(), nullptr);
     QAccessibleInterface* cell = cells()->cellAt(2, 0);
@@ -211,6 +252,69 @@ TEST_F(AccessibleGrid, navigatorButtonsAndGroupByBoxAreNamedByWord) {
     }
     EXPECT_EQ(QAccessible::queryAccessibleInterface(view->groupByBox())->text(QAccessible::Name),
               GroupByBox::promptText());
+}
+
+// What a reader says of each of the grid's widgets, and the roles it reads them in.
+struct Reading {
+    QAccessible::Role role;
+    QString name;
+};
+Reading readingOf(QWidget* widget) {
+    QAccessibleInterface* part = QAccessible::queryAccessibleInterface(widget);
+    return part ? Reading{part->role(), part->text(QAccessible::Name)} : Reading{QAccessible::NoRole, {}};
+}
+
+TEST_F(AccessibleGrid, theNameGivenToTheGridNamesItsViewAndItsTable) {
+    grid->setAccessibleName(QStringLiteral("Comenzi"));
+    const struct {
+        QWidget* part;
+        QAccessible::Role role;
+        QString name;
+    } parts[] = {
+        {grid, QAccessible::Pane, "Comenzi"},
+        {view, QAccessible::Pane, "Comenzi"},
+        {view->rows(), QAccessible::Table, "Comenzi"},
+        {view->indicator(), QAccessible::Graphic, "Indicator"},
+        {view->navigator(), QAccessible::ToolBar, "Navigator"},
+        {view->groupByBox(), QAccessible::Pane, GroupByBox::promptText()},
+        {view->filterBox(), QAccessible::Pane, "Filter box"},
+    };
+    for (const auto& p : parts) {
+        const Reading read = readingOf(p.part);
+        EXPECT_EQ(read.role, p.role) << p.name.toStdString();
+        EXPECT_EQ(read.name, p.name);
+    }
+
+    // A view named on its own keeps its name for itself and its table; the grid keeps its own.
+    view->setAccessibleName(QStringLiteral("Log"));
+    EXPECT_EQ(readingOf(view->rows()).name, "Log");
+    EXPECT_EQ(readingOf(grid).name, "Comenzi");
+    grid->setAccessibleName({});
+    EXPECT_EQ(readingOf(grid).name, "Log");
+}
+
+// Every widget of the grid, above the table's own cells, as a reader walks them: none is a bare
+// filler or a plain frame (on the bus, a window's role), and each has a name, but a text label,
+// which reads as its text, empty or not.
+TEST_F(AccessibleGrid, noPartOfTheGridReadsAsAnUnnamedFiller) {
+    grid->setAccessibleName(QStringLiteral("Comenzi"));
+    view->groupByColumn(0); // the grouping shows in the box, with a button to undo it
+    auto walk = [](QAccessibleInterface* part, auto&& self) -> void {
+        const QString what = part->object() ? QString::fromLatin1(part->object()->metaObject()->className())
+                                            : part->text(QAccessible::Name);
+        EXPECT_NE(part->role(), QAccessible::Client) << what.toStdString();
+        EXPECT_NE(part->role(), QAccessible::Border) << what.toStdString();
+        if (part->role() != QAccessible::StaticText) {
+            EXPECT_FALSE(part->text(QAccessible::Name).isEmpty()) << what.toStdString();
+        }
+        if (part->role() == QAccessible::Table)
+            return;
+        for (int i = 0; i < part->childCount(); ++i) {
+            ASSERT_NE(part->child(i), nullptr) << what.toStdString();
+            self(part->child(i), self);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(grid), walk);
 }
 
 } // namespace
