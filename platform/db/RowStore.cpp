@@ -54,39 +54,47 @@ char* RowStore::room(size_t bytes) {
             throw Failure(QStringLiteral("The result is too large to be held: over %1 bytes")
                               .arg(kMaxChunks * kChunkSize - 1));
         chunks_.emplace_back().reserve(std::max(bytes, kChunkSize));
-        rowStart_.push_back(Place((chunks_.size() - 1) << kChunkBits));
+        addRow(Place((chunks_.size() - 1) << kChunkBits));
         chunks_.resize(chunks_.size() + places - 1); // a longer row's further places, holding nothing
     } else {
-        rowStart_.push_back(Place((chunks_.size() - 1) << kChunkBits | chunks_.back().size()));
+        addRow(Place((chunks_.size() - 1) << kChunkBits | chunks_.back().size()));
     }
-    std::vector<char>& chunk = chunks_[rowStart_.back() >> kChunkBits];
+    std::vector<char>& chunk = chunks_[placeOf(rows_ - 1) >> kChunkBits];
     const size_t at = chunk.size();
     chunk.resize(at + bytes);
     return chunk.data() + at;
 }
 
+void RowStore::addRow(Place place) {
+    if (size_t(rows_) % kPieceSize == 0)
+        rowStart_.emplace_back().reserve(kPieceSize);
+    rowStart_.back().push_back(place);
+    ++rows_;
+}
+
 void RowStore::shrink() {
-    if (!chunks_.empty())
+    if (!chunks_.empty()) {
         chunks_.back().shrink_to_fit();
-    rowStart_.shrink_to_fit();
+        rowStart_.back().shrink_to_fit();
+    }
 }
 
 size_t RowStore::bytesHeld() const {
-    size_t bytes = rowStart_.size() * sizeof(Place);
+    size_t bytes = size_t(rows_) * sizeof(Place);
     for (const std::vector<char>& chunk : chunks_)
         bytes += chunk.size();
     return bytes;
 }
 
 const char* RowStore::rowBegin(int row) const {
-    const Place place = rowStart_[size_t(row)];
+    const Place place = placeOf(row);
     return chunks_[place >> kChunkBits].data() + (place & (kChunkSize - 1));
 }
 
 // The next row's beginning when it is in the same chunk, or else the end of what the chunk holds.
 const char* RowStore::rowEnd(int row) const {
-    const Place chunk = rowStart_[size_t(row)] >> kChunkBits;
-    if (size_t(row) + 1 < rowStart_.size() && rowStart_[size_t(row) + 1] >> kChunkBits == chunk)
+    const Place chunk = placeOf(row) >> kChunkBits;
+    if (row + 1 < rows_ && placeOf(row + 1) >> kChunkBits == chunk)
         return rowBegin(row + 1);
     return chunks_[chunk].data() + chunks_[chunk].size();
 }

@@ -11,8 +11,10 @@ namespace wc::db {
 // All values of a result as text: each row's cells one after another, a value ended by a zero
 // byte, a NULL one byte that UTF-8 never holds. Rows are added one at a time as they come from
 // the server, into chunks of a fixed size that a row never spans: a row longer than a chunk has
-// one of its own. A full chunk stays where it is, so growing copies no row and takes no room
-// ahead of the rows, and a query holds its rows once and at little more than their size.
+// one of its own. Where each row starts is kept in pieces of a fixed size too. A full chunk or
+// piece stays where it is, so growing copies nothing and takes no room ahead of the rows, a query
+// holds its rows once and at little more than their size, and the blocks a re-read frees are of
+// the sizes the next read takes.
 class RowStore {
 public:
     // Adds row `row` of `result` after the rows held; fails when the values exceed 4 GiB.
@@ -20,7 +22,7 @@ public:
     // Gives back the room kept for further rows.
     void shrink();
 
-    int rows() const { return int(rowStart_.size()); }
+    int rows() const { return rows_; }
     int columns() const { return columns_; }
     // The cell's text, or nullptr for NULL.
     const char* value(int row, int column) const;
@@ -29,6 +31,8 @@ public:
 
     static constexpr int kChunkBits = 20;
     static constexpr size_t kChunkSize = size_t(1) << kChunkBits;
+    static constexpr int kPieceBits = 16;
+    static constexpr size_t kPieceSize = size_t(1) << kPieceBits; // row starts
 
 private:
     // A row's place: its chunk above kChunkBits, where it begins in the chunk below. A row longer
@@ -37,11 +41,16 @@ private:
     using Place = quint32;
     // Where the next row goes, `bytes` long; a new chunk when the last is too full.
     char* room(size_t bytes);
+    Place placeOf(int row) const {
+        return rowStart_[size_t(row) >> kPieceBits][size_t(row) & (kPieceSize - 1)];
+    }
+    void addRow(Place place);
     const char* rowBegin(int row) const;
     const char* rowEnd(int row) const;
 
     std::vector<std::vector<char>> chunks_; // empty where a longer row's chunk goes on
-    std::vector<Place> rowStart_;
+    std::vector<std::vector<Place>> rowStart_;
+    int rows_ = 0;
     int columns_ = 0;
 };
 

@@ -74,13 +74,13 @@ TEST(RowStore, findsEveryCellOfAWideRowFromEitherEnd) {
     expectHolds(rows, result.get());
 }
 
-// Rows that fill several chunks, rows longer than a chunk (the longest ending in the NULL mark of
-// the last cell), one just a chunk long and short rows between them: every cell reads back whole,
-// from either end of its row, whichever chunk it landed in.
+// Rows that fill several chunks and more than one piece of row starts, rows longer than a chunk (the longest
+// ending in the NULL mark of the last cell), one just a chunk long and short rows between them: every cell
+// reads back whole, from either end of its row, whichever chunk it landed in.
 TEST(RowStore, keepsEachRowWholeAcrossChunks) {
     const db::PgResultHandle result =
-        resultOf("select 'r' || i, repeat(chr(97 + i % 26), i % 3000), case when i % 5 > 0 then 'ș' || i end "
-                 "from generate_series(1, 2500) i "
+        resultOf("select 'r' || i, repeat(chr(97 + i % 26), i % 120), case when i % 5 > 0 then 'ș' || i end "
+                 "from generate_series(1, 70000) i "
                  "union all select 'long', repeat('y', 1500000), null "
                  "union all select 'after', repeat('ă', 700000), 'x' "
                  "union all select '', repeat('z', 1048576 - 3), '' " // with its end bytes, a chunk exactly

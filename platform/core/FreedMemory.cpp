@@ -1,0 +1,15 @@
+#include "core/FreedMemory.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace wc {
+
+void giveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+} // namespace wc
