@@ -1,5 +1,6 @@
 #include "core/FreedMemory.h"
 
+#include <cstdlib> // names the C library, as __GLIBC__
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
