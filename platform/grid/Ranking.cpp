@@ -102,20 +102,18 @@ void sortTexts(KeyedTexts first, KeyedTexts last, TextOf textOf, qsizetype at, i
     }
 }
 
-// Whether nearly every row holds a text of its own, judged on rows spread over the column:
-// finding the distinct texts by hashing costs most then, and sorting all rows costs little more.
-// The sample is sorted rather than hashed: a seeded hash of each short text costs more than the
-// comparisons.
-bool nearlyAllDistinct(const std::vector<QByteArrayView>& texts) {
-    constexpr size_t kSample = 4096;
-    const size_t step = std::max<size_t>(1, texts.size() / kSample);
+// The share of distinct texts among rows spread over the column. The sample is sorted rather than
+// hashed: a seeded hash of each short text costs more than the comparisons.
+double distinctShare(const std::vector<QByteArrayView>& texts) {
+    constexpr size_t kSample = 1024;
+    const size_t step = std::max<size_t>(1, (texts.size() + kSample - 1) / kSample);
     std::vector<std::string_view> sample;
     sample.reserve(texts.size() / step + 1);
     for (size_t r = 0; r < texts.size(); r += step)
         sample.emplace_back(texts[r].data(), size_t(texts[r].size()));
     std::sort(sample.begin(), sample.end());
     const size_t distinct = size_t(std::unique(sample.begin(), sample.end()) - sample.begin());
-    return distinct * 100 >= sample.size() * 99;
+    return sample.empty() ? 1.0 : double(distinct) / double(sample.size());
 }
 
 // Whether `a` comes before `b` in every collation, told without collating: where they first
@@ -227,7 +225,10 @@ Ranks collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
 
 Ranks textRanks(std::vector<QByteArrayView> texts, const QCollator& collator) {
     FoldedBlock folded;
-    if (nearlyAllDistinct(texts)) {
+    const double distinct = distinctShare(texts);
+    // Nearly every row holding a text of its own: finding the distinct texts by hashing costs most
+    // then, and sorting all rows costs little more.
+    if (distinct >= 0.99) {
         size_t bytes = 0;
         for (const QByteArrayView text : texts)
             bytes += size_t(text.size());
@@ -240,14 +241,15 @@ Ranks textRanks(std::vector<QByteArrayView> texts, const QCollator& collator) {
     }
     // Few distinct texts: only they are folded and sorted.
     Ranks rankOf(texts.size());
-    QHash<QByteArrayView, int> ids;
+    QHash<QByteArrayView, int> ids; // each text's id, from 1
+    ids.reserve(qsizetype(distinct * double(texts.size())) + 1);
     for (size_t r = 0; r < texts.size(); ++r) {
-        auto it = ids.constFind(texts[r]);
-        if (it == ids.constEnd()) {
-            it = ids.insert(texts[r], folded.count());
+        int& id = ids[texts[r]];
+        if (id == 0) {
             folded.add(texts[r]);
+            id = folded.count();
         }
-        rankOf[r] = it.value();
+        rankOf[r] = id - 1;
     }
     const Ranks groupOf = collatedGroups(folded, collator);
     for (int& id : rankOf)
