@@ -48,7 +48,7 @@ void RowStore::append(const PGresult* result, int row) {
 }
 
 char* RowStore::room(size_t bytes) {
-    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < bytes) {
+    if (open_ == 0 || bytes > open_) {
         const size_t places = std::max<size_t>(1, (bytes + kChunkSize - 1) / kChunkSize);
         if (chunks_.size() + places > kMaxChunks)
             throw Failure(QStringLiteral("The result is too large to be held: over %1 bytes")
@@ -56,8 +56,10 @@ char* RowStore::room(size_t bytes) {
         chunks_.emplace_back().reserve(std::max(bytes, kChunkSize));
         addRow(Place((chunks_.size() - 1) << kChunkBits));
         chunks_.resize(chunks_.size() + places - 1); // a longer row's further places, holding nothing
+        open_ = kChunkSize - std::min(bytes, kChunkSize);
     } else {
-        addRow(Place((chunks_.size() - 1) << kChunkBits | chunks_.back().size()));
+        addRow(Place((chunks_.size() - 1) << kChunkBits | (kChunkSize - open_)));
+        open_ -= bytes;
     }
     std::vector<char>& chunk = chunks_[placeOf(rows_ - 1) >> kChunkBits];
     const size_t at = chunk.size();

@@ -50,6 +50,7 @@ private:
 
     std::vector<std::vector<char>> chunks_; // empty where a longer row's chunk goes on
     std::vector<std::vector<Place>> rowStart_;
+    size_t open_ = 0; // bytes the last chunk takes yet; none when a longer row fills it
     int rows_ = 0;
     int columns_ = 0;
 };

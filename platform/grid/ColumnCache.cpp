@@ -1,5 +1,6 @@
 #include "grid/ColumnCache.h"
 
+#include "core/FreedMemory.h"
 #include "core/Utf8Columns.h"
 
 #include <QAbstractItemModel>
@@ -83,6 +84,9 @@ const Ranks& ColumnCache::ranks(int column, int sourceColumn, ColumnKind kind,
                                            : keyRanksOf(sourceColumn, kind, rows),
                           rows);
     c.whole = !part;
+    // Ranking took and freed blocks as long as the column in turn (the texts, their folded copies,
+    // the sort's scratch), more than the heap would hand out again soon.
+    giveBackFreedMemory();
     return c.ranks;
 }
 

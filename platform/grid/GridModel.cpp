@@ -1,7 +1,5 @@
 #include "grid/GridModel.h"
 
-#include "core/FreedMemory.h"
-
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
@@ -208,7 +206,6 @@ void GridModel::rebuild() {
             positionOfSource_[order_[p]] = p;
     }
     buildGroups();
-    giveBackFreedMemory(); // the order replaced and what the ranking took and freed in turn
 }
 
 void GridModel::spellOutOrder() {

@@ -93,6 +93,17 @@ TEST(RowStore, keepsEachRowWholeAcrossChunks) {
     EXPECT_EQ(rows.bytesHeld(), valueBytes + size_t(rows.rows()) * (3 + sizeof(quint32)));
 }
 
+// A statement may name no column: its rows are counted all the same, each taking only its start.
+TEST(RowStore, countsRowsWithoutColumns) {
+    const db::PgResultHandle result = resultOf("select from generate_series(1, 3)");
+    db::RowStore rows;
+    appendAll(rows, result.get());
+    rows.shrink();
+    EXPECT_EQ(rows.rows(), 3);
+    EXPECT_EQ(rows.columns(), 0);
+    EXPECT_EQ(rows.bytesHeld(), 3 * sizeof(quint32));
+}
+
 TEST(RowStore, emptyHoldsNothing) {
     const db::PgResultHandle result = resultOf("select 'a' where false");
     db::RowStore rows;
