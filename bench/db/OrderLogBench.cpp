@@ -1,7 +1,7 @@
 // Opening and re-reading the order log through the import window, over TLS as the program
 // connects, against libpq alone fetching the same rows over a new TLS connection (as the
-// disconnected mode opens one for every statement); also a re-read while the grid has a
-// filter and a sort in force, and the process's memory across re-reads.
+// disconnected mode opens one for every statement) and keeping them; also a re-read while the
+// grid has a filter and a sort in force, and the process's memory across re-reads.
 // usage: bench_order_log [rows]   (default 100000)
 #include "common/Sides.h"
 #include "import/u_fCartoviaImportCmdC.h"
@@ -15,8 +15,6 @@
 #include <libpq-fe.h>
 #include <malloc.h>
 #include <memory>
-#include <string>
-#include <sys/mman.h>
 #include <vector>
 
 using namespace wc;
@@ -102,44 +100,52 @@ int libpqStreamRead(const TestDatabase& database) {
     return sum == size_t(-1) ? -1 : rows; // the sum is used, so every value is read
 }
 
-// libpq alone keeping what it reads, as the program must: every value of every row appended to
-// one growing block, each ended by a zero byte, with each row's start; the rows are counted.
-int libpqStreamKept(const TestDatabase& database) {
+// Every value of every row appended to `values`, each ended by a zero byte, with each row's start;
+// the rows are counted.
+int libpqStreamKeptInto(const TestDatabase& database, std::vector<char>& values,
+                        std::vector<quint32>& rowStart) {
     const PgConn conn = libpqConnect(database);
     if (!PQsendQuery(conn.get(), kStatement) || !PQsetSingleRowMode(conn.get()))
         std::abort();
-    std::string values;
-    std::vector<quint32> rowStart;
     while (PGresult* result = PQgetResult(conn.get())) {
         if (PQresultStatus(result) == PGRES_SINGLE_TUPLE) {
             rowStart.push_back(quint32(values.size()));
-            for (int c = 0; c < PQnfields(result); ++c)
-                values.append(PQgetvalue(result, 0, c), size_t(PQgetlength(result, 0, c) + 1));
+            for (int c = 0; c < PQnfields(result); ++c) {
+                const char* value = PQgetvalue(result, 0, c);
+                values.insert(values.end(), value, value + PQgetlength(result, 0, c) + 1);
+            }
         }
         PQclear(result);
     }
     return int(rowStart.size());
 }
 
-// The bytes the rows take kept as the program keeps them: every value with an end byte, and where
-// each row starts.
-size_t keptBytes(const PGresult* result) {
-    size_t bytes = size_t(PQntuples(result)) * sizeof(quint32);
+// libpq alone keeping what it reads, as the program must, in one growing block.
+int libpqStreamKept(const TestDatabase& database) {
+    std::vector<char> values;
+    std::vector<quint32> rowStart;
+    return libpqStreamKeptInto(database, values, rowStart);
+}
+
+// The floor of any reader that keeps the rows: the same into blocks of the standard allocator
+// reserved up front for exactly as many bytes and rows as there are, so that nothing grows or is
+// copied and each byte kept is written once into memory new to the block.
+int libpqStreamKeptExactly(const TestDatabase& database, size_t bytes, int rows) {
+    std::vector<char> values;
+    values.reserve(bytes);
+    std::vector<quint32> rowStart;
+    rowStart.reserve(size_t(rows));
+    return libpqStreamKeptInto(database, values, rowStart);
+}
+
+// The bytes of the rows' values with an end byte each, as the program and the readers above keep
+// them.
+size_t valueBytesKept(const PGresult* result) {
+    size_t bytes = 0;
     for (int row = 0; row < PQntuples(result); ++row)
         for (int c = 0; c < PQnfields(result); ++c)
             bytes += size_t(PQgetlength(result, row, c)) + 1;
     return bytes;
-}
-
-// What any reader that keeps the rows adds to the floor: as many bytes written into memory new
-// to the process, its pages taken in one call (the fastest way on the machines measured).
-void writeFresh(size_t bytes) {
-    void* block =
-        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (block == MAP_FAILED)
-        std::abort();
-    std::memset(block, 1, bytes);
-    munmap(block, bytes);
 }
 
 // The bytes of the values of the columns the window binds, without NULLs' or terminators.
@@ -217,19 +223,19 @@ void timings(const TestDatabase& database, int rows, int reps) {
     filtered.window.cxGrid1DBTableView1->setColumnFilter(0, QStringLiteral("magazin-1"));
     filtered.window.cxGrid1DBTableView1->sortByColumn(5, Qt::DescendingOrder);
     const QString label = QStringLiteral("%1 rows over TLS: ").arg(rows);
-    const size_t kept = keptBytes(libpqFetch(database).get());
+    const size_t kept = valueBytesKept(libpqFetch(database).get());
 
     Comparison(label + QStringLiteral("first \"Cauta\" (open)"))
-        .add("libpq alone, row by row, new connection",
+        .add("libpq alone, row by row, kept in blocks reserved exactly",
+             [&] {
+                 check(libpqStreamKeptExactly(database, kept, rows) == rows,
+                       "libpq row by row, kept exactly");
+             })
+        .add("libpq alone, row by row, new connection (counting floor)",
              [&] { check(libpqStream(database) == rows, "libpq row by row"); })
         .add("libpq alone, row by row, values read",
              [&] { check(libpqStreamRead(database) == rows, "libpq row by row, values read"); })
-        .add("libpq alone, row by row, bytes to fresh memory",
-             [&] {
-                 check(libpqStream(database) == rows, "libpq row by row");
-                 writeFresh(kept);
-             })
-        .add("libpq alone, row by row kept, new connection",
+        .add("libpq alone, row by row kept in one growing block",
              [&] { check(libpqStreamKept(database) == rows, "libpq row by row, kept"); })
         .add("libpq alone, whole result, new connection",
              [&] { check(PQntuples(libpqFetch(database).get()) == rows, "libpq"); })

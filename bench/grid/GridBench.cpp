@@ -412,10 +412,12 @@ void longTexts(const TestDatabase& database, int rows, int reps) {
     const double before = wc::bench::residentMb();
     grid.type("stoc i%", kErrLaImport);
     grid.model.sort(kErrLaImport);
+    const double untrimmed = wc::bench::residentMb();
     malloc_trim(0);
     const double after = wc::bench::residentMb();
-    std::printf("  memory the grid keeps for a filter and a sort on err_la_import: %.1f bytes per row\n",
-                (after - before) * 1024 * 1024 / rows);
+    std::printf("  memory the grid keeps for a filter and a sort on err_la_import: %.1f bytes per row "
+                "(%.1f before the heap gives back what the sort freed)\n",
+                (after - before) * 1024 * 1024 / rows, (untrimmed - before) * 1024 * 1024 / rows);
     std::fflush(stdout);
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/LargeMemory.h"
-
 #include <QByteArrayView>
 #include <functional>
+#include <vector>
 
 namespace wc {
 
@@ -15,7 +14,7 @@ public:
     // Calls `cell` for each of `rows` (in ascending order), or for every row when null, with the
     // cell's bytes of `column` (empty for NULL), which stay valid until the model changes.
     // Returns false, calling nothing, when the column holds no text.
-    virtual bool readUtf8Column(int column, const LargeVector<int>* rows,
+    virtual bool readUtf8Column(int column, const std::vector<int>* rows,
                                 const std::function<void(QByteArrayView)>& cell) const = 0;
 
 protected:

@@ -37,7 +37,7 @@ QVariant DataSource::data(const QModelIndex& index, int role) const {
     return query_.fields()[size_t(index.column())]->valueAt(index.row());
 }
 
-bool DataSource::readUtf8Column(int column, const LargeVector<int>* rows,
+bool DataSource::readUtf8Column(int column, const std::vector<int>* rows,
                                 const std::function<void(QByteArrayView)>& cell) const {
     if (column < 0 || column >= columns_)
         return false;

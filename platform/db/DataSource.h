@@ -22,7 +22,7 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool readUtf8Column(int column, const LargeVector<int>* rows,
+    bool readUtf8Column(int column, const std::vector<int>* rows,
                         const std::function<void(QByteArrayView)>& cell) const override;
 
     int currentRow() const { return query_.recNo(); }

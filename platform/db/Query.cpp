@@ -102,7 +102,7 @@ void Query::fetch() {
         connection().stream(
             parsed_.text, params_.wire(), name_,
             [&](const PGresult* described) {
-                rows = replaceShape(described);
+                replaceShape(described);
                 replacing = true;
             },
             [&rows](const PGresult* result, int row) { rows.append(result, row); });
@@ -117,9 +117,9 @@ void Query::fetch() {
     emit rowsReplaced();
 }
 
-// The old rows go before the new ones come, so that a re-read never holds the log twice; the
-// new rows are written over the room the old ones took, which costs no fresh memory.
-RowStore Query::replaceShape(const PGresult* described) {
+// The old rows go before the new ones come, so that a re-read never holds the log twice: the
+// allocator hands their room to the new rows.
+void Query::replaceShape(const PGresult* described) {
     SharedResult shape(libpq().PQcopyResult(described, PG_COPYRES_ATTRS), PgResultClearer());
     if (!shape)
         throw std::bad_alloc();
@@ -133,10 +133,7 @@ RowStore Query::replaceShape(const PGresult* described) {
         throw;
     }
     tableKey_.reset();
-    RowStore room = std::exchange(rows_, RowStore());
-    room.clear();
     clearRows();
-    return room;
 }
 
 // Rows read up to a failure are not the statement's result: the query ends closed.

@@ -90,7 +90,7 @@ private:
     void requireEdit() const;
     // Runs the statement and takes its rows as they come; the first row becomes current.
     void fetch();
-    RowStore replaceShape(const PGresult* described);
+    void replaceShape(const PGresult* described);
     void abandonRows();
     void dropRows();
     // The rows, their edits and the current row go; the columns' description stays.

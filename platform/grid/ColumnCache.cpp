@@ -1,5 +1,6 @@
 #include "grid/ColumnCache.h"
 
+#include "core/FreedMemory.h"
 #include "core/Utf8Columns.h"
 
 #include <QAbstractItemModel>
@@ -47,7 +48,7 @@ void ColumnCache::reset(const QAbstractItemModel* source, int rows) {
         r = {};
 }
 
-void ColumnCache::readTexts(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows,
+void ColumnCache::readTexts(int sourceColumn, ColumnKind kind, const std::vector<int>* rows,
                             const std::function<void(int, FoldedText&)>& cell) const {
     const size_t count = rows ? rows->size() : size_t(rows_);
     const auto rowAt = [rows](size_t i) { return rows ? (*rows)[i] : int(i); };
@@ -69,7 +70,7 @@ void ColumnCache::readTexts(int sourceColumn, ColumnKind kind, const LargeVector
 }
 
 const Ranks& ColumnCache::ranks(int column, int sourceColumn, ColumnKind kind,
-                                const LargeVector<int>* shown) {
+                                const std::vector<int>* shown) {
     ColumnRanks& c = ranks_.at(size_t(column));
     const auto ranked = [&c](int row) { return c.ranks[size_t(row)] >= 0; };
     if (rows_ == 0 || c.whole ||
@@ -78,15 +79,18 @@ const Ranks& ColumnCache::ranks(int column, int sourceColumn, ColumnKind kind,
     // Only a first ranking is of the rows shown: one asked again for more rows ranks them all.
     const bool part = c.ranks.empty() && shown && shown->size() < size_t(rows_) &&
                       std::is_sorted(shown->begin(), shown->end());
-    const LargeVector<int>* rows = part ? shown : nullptr;
+    const std::vector<int>* rows = part ? shown : nullptr;
     c.ranks = bySourceRow(isTextKind(kind) ? textRanksOf(sourceColumn, kind, rows)
                                            : keyRanksOf(sourceColumn, kind, rows),
                           rows);
     c.whole = !part;
+    // Ranking took and freed blocks as long as the column in turn (the texts, their folded copies,
+    // the sort's scratch), more than the heap would hand out again soon.
+    giveBackFreedMemory();
     return c.ranks;
 }
 
-Ranks ColumnCache::bySourceRow(const Ranks& ranks, const LargeVector<int>* rows) const {
+Ranks ColumnCache::bySourceRow(const Ranks& ranks, const std::vector<int>* rows) const {
     if (!rows)
         return ranks;
     Ranks all(size_t(rows_), -1);
@@ -95,9 +99,9 @@ Ranks ColumnCache::bySourceRow(const Ranks& ranks, const LargeVector<int>* rows)
     return all;
 }
 
-Ranks ColumnCache::textRanksOf(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows) const {
+Ranks ColumnCache::textRanksOf(int sourceColumn, ColumnKind kind, const std::vector<int>* rows) const {
     const size_t count = rows ? rows->size() : size_t(rows_);
-    LargeVector<QByteArrayView> texts;
+    std::vector<QByteArrayView> texts;
     texts.reserve(count);
     std::vector<QByteArray> made; // the texts of a source that does not hand UTF-8 over
     const Utf8Columns* utf8 = utf8Source(source_, kind);
@@ -115,9 +119,9 @@ Ranks ColumnCache::textRanksOf(int sourceColumn, ColumnKind kind, const LargeVec
     return textRanks(std::move(texts), collator_);
 }
 
-Ranks ColumnCache::keyRanksOf(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows) const {
+Ranks ColumnCache::keyRanksOf(int sourceColumn, ColumnKind kind, const std::vector<int>* rows) const {
     const size_t count = rows ? rows->size() : size_t(rows_);
-    LargeVector<qint64> keys(count, kNullKey);
+    std::vector<qint64> keys(count, kNullKey);
     for (size_t i = 0; sourceColumn >= 0 && i < count; ++i) {
         const int r = rows ? (*rows)[i] : int(i);
         keys[i] = typedKey(source_->data(source_->index(r, sourceColumn)), kind);

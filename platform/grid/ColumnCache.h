@@ -31,12 +31,12 @@ public:
 
     // Calls `cell` for each of the source rows `rows` (ascending), or for every one when null,
     // with its shown text, folded as far as read. `sourceColumn` -1 reads empty texts.
-    void readTexts(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows,
+    void readTexts(int sourceColumn, ColumnKind kind, const std::vector<int>* rows,
                    const std::function<void(int, FoldedText&)>& cell) const;
     // The ranks of the grid's `column` by source row: of every row, or, given the source rows
     // shown (in source order), at least of those; rows not ranked hold -1.
     const Ranks& ranks(int column, int sourceColumn, ColumnKind kind,
-                       const LargeVector<int>* shown = nullptr);
+                       const std::vector<int>* shown = nullptr);
 
 private:
     struct ColumnRanks {
@@ -44,10 +44,10 @@ private:
         bool whole = false;
     };
     // Of the source rows `rows` (in source order), or of all when null.
-    Ranks textRanksOf(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows) const;
-    Ranks keyRanksOf(int sourceColumn, ColumnKind kind, const LargeVector<int>* rows) const;
+    Ranks textRanksOf(int sourceColumn, ColumnKind kind, const std::vector<int>* rows) const;
+    Ranks keyRanksOf(int sourceColumn, ColumnKind kind, const std::vector<int>* rows) const;
     // Ranks of `rows` set by source row, -1 for the others.
-    Ranks bySourceRow(const Ranks& ranks, const LargeVector<int>* rows) const;
+    Ranks bySourceRow(const Ranks& ranks, const std::vector<int>* rows) const;
 
     const QAbstractItemModel* source_ = nullptr;
     int rows_ = 0;

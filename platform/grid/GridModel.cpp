@@ -117,7 +117,6 @@ bool GridModel::passesFilters(int sourceRow) const {
 }
 
 void GridModel::takeNewRows() {
-    const LargeBlockReuse reuse; // the ranks given up here are taken again by the rebuild
     sourceRows_ = source_ ? source_->rowCount() : 0;
     cache_.reset(source_, sourceRows_);
     bindColumns();
@@ -149,7 +148,7 @@ void GridModel::bindColumns() {
     }
 }
 
-const Ranks& GridModel::ranks(int column, const LargeVector<int>* shown) {
+const Ranks& GridModel::ranks(int column, const std::vector<int>* shown) {
     return cache_.ranks(column, sourceColumns_[size_t(column)], columns_[size_t(column)].kind, shown);
 }
 
@@ -196,8 +195,6 @@ void GridModel::setGroupColumns(const QList<int>& columns) {
 }
 
 void GridModel::rebuild() {
-    // A filter and a sort take and free several blocks as long as the rows in turn.
-    const LargeBlockReuse reuse;
     inSourceOrder_ = true;
     order_ = {};
     positionOfSource_ = {};
@@ -251,7 +248,7 @@ void GridModel::sortRows() {
     spellOutOrder();
     // Ranks are at most one a distinct value, so each key is one stable counting sort, the least
     // significant first.
-    LargeVector<int> sorted(order_.size());
+    std::vector<int> sorted(order_.size());
     std::vector<int> next;
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
         const Ranks& r = *key->first;

@@ -92,14 +92,14 @@ private:
     void takeNewRows();
     void bindColumns();
     // Of every source row, or, given the rows shown, at least of those.
-    const Ranks& ranks(int column, const LargeVector<int>* shown = nullptr);
+    const Ranks& ranks(int column, const std::vector<int>* shown = nullptr);
     void rebuild();
     void filterRows();
     void sortRows();
     // Holds the rows shown in order_, from here on not in the source's order.
     void spellOutOrder();
     // The rows shown as the column cache takes them: nullptr for all of them.
-    const LargeVector<int>* shownRows() const { return inSourceOrder_ ? nullptr : &order_; }
+    const std::vector<int>* shownRows() const { return inSourceOrder_ ? nullptr : &order_; }
     int sourceRowOf(int position) const { return inSourceOrder_ ? position : order_[size_t(position)]; }
     void buildGroups();
     void buildLevel(GroupNode* node, int level);
@@ -120,8 +120,8 @@ private:
     // in their own order, and nothing is held for each row: a plain view of a million rows takes
     // neither the memory nor the time to write it.
     bool inSourceOrder_ = true;
-    LargeVector<int> order_;            // empty in the source's order
-    LargeVector<int> positionOfSource_; // -1 for rows the filter hides; empty in the source's order
+    std::vector<int> order_;            // empty in the source's order
+    std::vector<int> positionOfSource_; // -1 for rows the filter hides; empty in the source's order
     std::unique_ptr<GroupNode> root_;
 };
 

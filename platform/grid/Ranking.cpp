@@ -30,7 +30,7 @@ quint64 unitsKey(QStringView text, qsizetype at, int units) {
 }
 
 using KeyedText = std::pair<quint64, int>; // units as a number, the text's index
-using KeyedTexts = LargeVector<KeyedText>::iterator;
+using KeyedTexts = std::vector<KeyedText>::iterator;
 
 // Sorts by the numbers, equal ones staying in the order they came (which is by index): a counting
 // pass for each of the numbers' bytes that differs among them, the least significant first. Many
@@ -45,7 +45,7 @@ void sortByKey(KeyedTexts first, KeyedTexts last) {
     for (auto it = first; it != last; ++it)
         for (size_t b = 0; b < 8; ++b)
             ++counts[b][(it->first >> (8 * b)) & 0xff];
-    LargeVector<KeyedText> scratch(n);
+    std::vector<KeyedText> scratch(n);
     KeyedText* from = &*first;
     KeyedText* to = scratch.data();
     for (size_t b = 0; b < 8; ++b) {
@@ -102,20 +102,18 @@ void sortTexts(KeyedTexts first, KeyedTexts last, TextOf textOf, qsizetype at, i
     }
 }
 
-// Whether nearly every row holds a text of its own, judged on rows spread over the column:
-// finding the distinct texts by hashing costs most then, and sorting all rows costs little more.
-// The sample is sorted rather than hashed: a seeded hash of each short text costs more than the
-// comparisons.
-bool nearlyAllDistinct(const LargeVector<QByteArrayView>& texts) {
-    constexpr size_t kSample = 4096;
-    const size_t step = std::max<size_t>(1, texts.size() / kSample);
+// The share of distinct texts among rows spread over the column. The sample is sorted rather than
+// hashed: a seeded hash of each short text costs more than the comparisons.
+double distinctShare(const std::vector<QByteArrayView>& texts) {
+    constexpr size_t kSample = 1024;
+    const size_t step = std::max<size_t>(1, (texts.size() + kSample - 1) / kSample);
     std::vector<std::string_view> sample;
     sample.reserve(texts.size() / step + 1);
     for (size_t r = 0; r < texts.size(); r += step)
         sample.emplace_back(texts[r].data(), size_t(texts[r].size()));
     std::sort(sample.begin(), sample.end());
     const size_t distinct = size_t(std::unique(sample.begin(), sample.end()) - sample.begin());
-    return distinct * 100 >= sample.size() * 99;
+    return sample.empty() ? 1.0 : double(distinct) / double(sample.size());
 }
 
 // Whether `a` comes before `b` in every collation, told without collating: where they first
@@ -136,20 +134,26 @@ bool orderedByDigit(QStringView a, QStringView b) {
 // The distinct texts case-folded, one after another in one block, held while ranking only.
 class FoldedBlock {
 public:
-    void reserve(size_t texts) { start_.reserve(texts + 1); }
+    // Room for `texts` texts of `bytes` UTF-8 bytes in all: a text folds to at most as many units
+    // as it has bytes, and fewer in other scripts than Latin.
+    void reserve(size_t texts, size_t bytes) {
+        start_.reserve(texts + 1);
+        units_.reserve(bytes);
+    }
     void add(QByteArrayView utf8) {
         if (!addAscii(utf8)) {
             folding_.reset(utf8);
             const QStringView folded = folding_.whole();
-            std::copy(folded.utf16(), folded.utf16() + folded.size(), room(size_t(folded.size())));
-            units_ += size_t(folded.size());
+            units_.insert(units_.end(), folded.utf16(), folded.utf16() + folded.size());
             narrow_ = narrow_ &&
                       std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.unicode() < 0x100; });
         }
-        start_.push_back(quint32(units_));
+        if (units_.size() > std::numeric_limits<quint32>::max())
+            throw std::length_error("column text over 4 GiB");
+        start_.push_back(quint32(units_.size()));
     }
     QStringView at(int id) const {
-        return QStringView(units() + start_[size_t(id)],
+        return QStringView(units_.data() + start_[size_t(id)],
                            qsizetype(start_[size_t(id) + 1] - start_[size_t(id)]));
     }
     int count() const { return int(start_.size()) - 1; }
@@ -157,33 +161,24 @@ public:
     bool narrow() const { return narrow_; }
 
 private:
-    const char16_t* units() const { return reinterpret_cast<const char16_t*>(text_.data()); }
-    // Where `count` more units go. The block takes its pages a step at a time as it fills: texts of
-    // other scripts fold to fewer units than their UTF-8 bytes, so room for those would stay
-    // partly unwritten, and pages taken one at a time as written cost twice as much.
-    char16_t* room(size_t count) {
-        if (units_ + count > std::numeric_limits<quint32>::max())
-            throw std::length_error("column text over 4 GiB");
-        text_.grow((units_ + count) * sizeof(char16_t));
-        return reinterpret_cast<char16_t*>(text_.data()) + units_;
-    }
     // Most texts are ASCII, folded here without decoding; false, adding nothing, for others.
     bool addAscii(QByteArrayView utf8) {
-        char16_t* const begin = room(size_t(utf8.size()));
-        char16_t* out = begin;
+        const size_t from = units_.size();
+        units_.resize(from + size_t(utf8.size()));
+        char16_t* out = units_.data() + from;
         for (const char c : utf8) {
-            if (uchar(c) >= 0x80)
+            if (uchar(c) >= 0x80) {
+                units_.resize(from);
                 return false;
+            }
             *out++ = FoldedText::foldedAscii(uchar(c));
         }
-        units_ += size_t(out - begin);
         return true;
     }
 
     FoldedText folding_;
-    GrowingBlock text_; // UTF-16 units
-    size_t units_ = 0;
-    LargeVector<quint32> start_{0};
+    std::vector<char16_t> units_;
+    std::vector<quint32> start_{0};
     bool narrow_ = true;
 };
 
@@ -191,14 +186,13 @@ private:
 // id, numbered in that order.
 Ranks collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
     const auto textOf = [&texts](int id) { return texts.at(id); };
-    LargeVector<KeyedText> order(size_t(texts.count()), {0, 0});
+    std::vector<KeyedText> order(size_t(texts.count()), {0, 0});
     for (int id = 0; id < texts.count(); ++id)
         order[size_t(id)].second = id;
     if (!order.empty())
         sortTexts(order.begin(), order.end(), textOf, 0, unitsPerKey(texts.narrow()));
-    // One id for each group of equal texts, in the order of their units: room for as many as
-    // there are texts, of which only what is written takes memory.
-    LargeVector<int, Pages::AsWritten> heads;
+    // One id for each group of equal texts, in the order of their units.
+    std::vector<int> heads;
     heads.reserve(order.size());
     Ranks groupOf(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
@@ -229,26 +223,33 @@ Ranks collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
 
 } // namespace
 
-Ranks textRanks(LargeVector<QByteArrayView> texts, const QCollator& collator) {
+Ranks textRanks(std::vector<QByteArrayView> texts, const QCollator& collator) {
     FoldedBlock folded;
-    if (nearlyAllDistinct(texts)) {
-        folded.reserve(texts.size());
+    const double distinct = distinctShare(texts);
+    // Nearly every row holding a text of its own: finding the distinct texts by hashing costs most
+    // then, and sorting all rows costs little more.
+    if (distinct >= 0.99) {
+        size_t bytes = 0;
+        for (const QByteArrayView text : texts)
+            bytes += size_t(text.size());
+        folded.reserve(texts.size(), bytes);
         for (const QByteArrayView text : texts)
             folded.add(text);
         // Given back before the sort takes its room, which lowers the ranking's peak by as much.
-        LargeVector<QByteArrayView>().swap(texts);
+        std::vector<QByteArrayView>().swap(texts);
         return collatedGroups(folded, collator);
     }
     // Few distinct texts: only they are folded and sorted.
     Ranks rankOf(texts.size());
-    QHash<QByteArrayView, int> ids;
+    QHash<QByteArrayView, int> ids; // each text's id, from 1
+    ids.reserve(qsizetype(distinct * double(texts.size())) + 1);
     for (size_t r = 0; r < texts.size(); ++r) {
-        auto it = ids.constFind(texts[r]);
-        if (it == ids.constEnd()) {
-            it = ids.insert(texts[r], folded.count());
+        int& id = ids[texts[r]];
+        if (id == 0) {
             folded.add(texts[r]);
+            id = folded.count();
         }
-        rankOf[r] = it.value();
+        rankOf[r] = id - 1;
     }
     const Ranks groupOf = collatedGroups(folded, collator);
     for (int& id : rankOf)
@@ -256,8 +257,8 @@ Ranks textRanks(LargeVector<QByteArrayView> texts, const QCollator& collator) {
     return rankOf;
 }
 
-Ranks keyRanks(const LargeVector<qint64>& keys) {
-    LargeVector<std::pair<qint64, int>> order(keys.size());
+Ranks keyRanks(const std::vector<qint64>& keys) {
+    std::vector<std::pair<qint64, int>> order(keys.size());
     for (size_t r = 0; r < keys.size(); ++r)
         order[r] = {keys[r], int(r)};
     std::sort(order.begin(), order.end());

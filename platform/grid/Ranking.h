@@ -1,15 +1,14 @@
 #pragma once
 
-#include "core/LargeMemory.h"
-
 #include <QByteArrayView>
 #include <QtGlobal>
+#include <vector>
 
 class QCollator;
 
 namespace wc::grid {
 
-using Ranks = LargeVector<int>;
+using Ranks = std::vector<int>;
 
 // Dense sort ranks of a column's values, by row: equal values share a rank, and a smaller rank
 // comes first.
@@ -19,9 +18,9 @@ using Ranks = LargeVector<int>;
 // numbers, so texts are ordered by their units first and collated only to confirm that order,
 // which holds for most texts of most languages; where it fails they are collated in full.
 // `texts` is taken: where every text is folded, the list is given back before the sort.
-Ranks textRanks(LargeVector<QByteArrayView> texts, const QCollator& collator);
+Ranks textRanks(std::vector<QByteArrayView> texts, const QCollator& collator);
 
 // Typed keys (numbers, days, instants) by value.
-Ranks keyRanks(const LargeVector<qint64>& keys);
+Ranks keyRanks(const std::vector<qint64>& keys);
 
 } // namespace wc::grid

@@ -268,8 +268,8 @@ TEST_F(QueryTest, dataSourceShowsTypedValuesAndFollowsTheCurrentRow) {
         nulls << bytes.isNull();
     };
     EXPECT_TRUE(source.readUtf8Column(0, nullptr, take));
-    const LargeVector<int> second{1};
-    const LargeVector<int> both{0, 1};
+    const std::vector<int> second{1};
+    const std::vector<int> both{0, 1};
     EXPECT_TRUE(source.readUtf8Column(3, &second, take));
     EXPECT_TRUE(source.readUtf8Column(3, &both, take));
     EXPECT_EQ(cells, (QList<QByteArray>{"a", "b", "x", "", "x"}));

@@ -70,11 +70,47 @@ TEST(RowStore, findsEveryCellOfAWideRowFromEitherEnd) {
                  "(repeat('ș', 2000), null, 'x', repeat('y', 3000), null, '', repeat('z', 1500), 'w')) v");
     ASSERT_EQ(PQntuples(result.get()), 5);
     db::RowStore rows;
-    for (int round = 0; round < 2; ++round) { // the second over the room of the first
-        rows.clear();
-        appendAll(rows, result.get());
-        expectHolds(rows, result.get());
-    }
+    appendAll(rows, result.get());
+    expectHolds(rows, result.get());
+}
+
+// Rows that fill several chunks and more than one piece of row starts, rows longer than a chunk (the longest
+// ending in the NULL mark of the last cell), one just a chunk long and short rows between them: every cell
+// reads back whole, from either end of its row, whichever chunk it landed in.
+TEST(RowStore, keepsEachRowWholeAcrossChunks) {
+    const db::PgResultHandle result =
+        resultOf("select 'r' || i, repeat(chr(97 + i % 26), i % 120), case when i % 5 > 0 then 'ș' || i end "
+                 "from generate_series(1, 70000) i "
+                 "union all select 'long', repeat('y', 1500000), null "
+                 "union all select 'after', repeat('ă', 700000), 'x' "
+                 "union all select '', repeat('z', 1048576 - 3), '' " // with its end bytes, a chunk exactly
+                 "union all select 'last', '', null");
+    db::RowStore rows;
+    appendAll(rows, result.get());
+    rows.shrink();
+    const size_t valueBytes = expectHolds(rows, result.get());
+    EXPECT_GT(valueBytes, 5 * db::RowStore::kChunkSize);
+    EXPECT_EQ(rows.bytesHeld(), valueBytes + size_t(rows.rows()) * (3 + sizeof(quint32)));
+}
+
+// A statement may name no column: its rows are counted all the same, each taking only its start.
+TEST(RowStore, countsRowsWithoutColumns) {
+    const db::PgResultHandle result = resultOf("select from generate_series(1, 3)");
+    db::RowStore rows;
+    appendAll(rows, result.get());
+    rows.shrink();
+    EXPECT_EQ(rows.rows(), 3);
+    EXPECT_EQ(rows.columns(), 0);
+    EXPECT_EQ(rows.bytesHeld(), 3 * sizeof(quint32));
+}
+
+TEST(RowStore, emptyHoldsNothing) {
+    const db::PgResultHandle result = resultOf("select 'a' where false");
+    db::RowStore rows;
+    appendAll(rows, result.get());
+    rows.shrink();
+    EXPECT_EQ(rows.rows(), 0);
+    EXPECT_EQ(rows.bytesHeld(), 0u);
 }
 
 } // namespace

@@ -412,7 +412,7 @@ public:
                    ? QVariant(QStringLiteral("nume_site"))
                    : QVariant();
     }
-    bool readUtf8Column(int column, const LargeVector<int>* rows,
+    bool readUtf8Column(int column, const std::vector<int>* rows,
                         const std::function<void(QByteArrayView)>& cell) const override {
         if (column != 0)
             return false;
