@@ -141,17 +141,19 @@ build_libpq() {
     cp "$openssl_prefix"/bin/*.dll "$prefix/bin/"
 }
 
+# Through curl's CMake build, which names the DLL libcurl.dll as the program loads it (libtool
+# would name it libcurl-4.dll). Schannel: TLS and certificates from Windows itself.
 build_curl() {
     local src=$1 prefix=$2
     cd "$src"
-    quietly ./configure --host=$host CC=$host-gcc-posix --prefix="$prefix" \
-        --enable-shared --disable-static --with-schannel --without-openssl --without-libpsl \
-        --without-zlib --without-brotli --without-zstd --without-nghttp2 --without-libidn2 \
-        --without-librtmp --without-libssh2 --without-libgsasl --disable-ldap --disable-ldaps \
-        --disable-manual --disable-docs
-    quietly make -j"$jobs" -C lib
-    quietly make -C lib install
-    quietly make -C include install
+    quietly cmake -S . -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=ON \
+        -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DCURL_USE_SCHANNEL=ON \
+        -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF \
+        -DUSE_LIBIDN2=OFF -DUSE_WIN32_IDN=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF \
+        -DCURL_DISABLE_LDAP=ON -DCURL_DISABLE_LDAPS=ON
+    quietly cmake --build build --parallel "$jobs"
+    quietly cmake --install build
 }
 
 build_qtbase() {
@@ -235,20 +237,118 @@ step_deps() {
     libpq_prefix=$(cached_build postgresql-15 "$libpq_version" build_libpq "+openssl-$openssl_version")
     curl_prefix=$(cached_build curl "$curl_version" build_curl)
     qt_prefix=$(cached_build qt6-base "$qt_version" build_qtbase)
-    # The build step finds them through this file.
-    cat >"$cache/prefixes.cmake" <<EOF
-set(CMAKE_PREFIX_PATH "$qt_prefix;$libpq_prefix;$curl_prefix;$openssl_prefix")
-set(QT_HOST_PATH "/usr")
-set(QT_HOST_PATH_CMAKE_DIR "/usr/lib/x86_64-linux-gnu/cmake")
-EOF
-    say "deps ready: $cache/prefixes.cmake"
+    # The build step's CMake finds them through this list.
+    echo "$qt_prefix;$libpq_prefix;$curl_prefix;$openssl_prefix" >"$cache/prefixes"
+    say "deps ready in $cache"
+}
+
+# --- build -------------------------------------------------------------------------------------
+
+step_build() {
+    [ -f "$cache/prefixes" ] || step_deps
+    local roots
+    roots=$(cat "$cache/prefixes")
+    # RapidJSON is headers only, the same for every system: Debian's, seen through a folder of
+    # their own so that the rest of /usr/include (glibc's) stays out of the Windows build.
+    mkdir -p "$cache/headers/include"
+    ln -sfn /usr/include/rapidjson "$cache/headers/include/rapidjson"
+    say "configuring $build"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+        -DCMAKE_FIND_ROOT_PATH="$roots;$cache/headers" -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DWC_BUILD_TESTS=ON -DWC_BUILD_BENCH=ON \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$build/wine;WINEDEBUG=-all;wine" >/dev/null
+    say "building $build"
+    cmake --build "$build" -j"$jobs"
+}
+
+# --- test --------------------------------------------------------------------------------------
+
+# A Wine folder of the build's own, reporting Windows 10 (a new one reports Windows 7, which Qt 6
+# does not run on).
+wine_prefix() {
+    export WINEPREFIX=$build/wine WINEDEBUG=-all
+    if [ ! -f "$WINEPREFIX/.win10" ]; then
+        say "making the Wine folder $WINEPREFIX"
+        wineboot -i >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null 2>&1
+        wineserver -w
+        touch "$WINEPREFIX/.win10"
+    fi
+}
+
+# An X server of our own when there is no display, stopped when the script ends.
+xvfb_pid=
+stop_xvfb() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; }
+display() {
+    [ -z "${DISPLAY:-}" ] || return 0
+    local n=90
+    while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    trap stop_xvfb EXIT
+    export DISPLAY=:$n
+    local tries=0
+    while [ ! -e /tmp/.X11-unix/X$n ] && [ $tries -lt 50 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+}
+
+step_test() {
+    need_packages wine wine64 xvfb xauth postgresql-15 openssl
+    step_build
+    wine_prefix
+    display
+    echo "Not run on Windows (tests/windows-skipped.txt):"
+    grep -E '^[a-z]' "$root/tests/windows-skipped.txt" | sed 's/^/  /'
+    ctest --test-dir "$build" --output-on-failure
+}
+
+# --- package -----------------------------------------------------------------------------------
+
+step_package() {
+    need_packages nsis
+    [ -f "$build/build.ninja" ] || step_build
+    cmake --build "$build" -j"$jobs" --target wCartovia
+    rm -f "$build"/wcartovia-*.exe
+    (cd "$build" && cpack -G NSIS >/dev/null)
+    ls "$build"/wcartovia-*.exe
+}
+
+# --- demo --------------------------------------------------------------------------------------
+
+step_demo() {
+    need_packages wine wine64 xvfb xauth postgresql-15 python3
+    local installer
+    installer=$(ls "$build"/wcartovia-*.exe 2>/dev/null | tail -1)
+    [ -n "$installer" ] || installer=$(step_package | tail -1)
+    wine_prefix
+    display
+    # The program connects where its build says; the demo servers listen there.
+    local port password
+    port=$(sed -n 's/^WC_DIRECTORY_PORT:[A-Z]*=//p' "$build/CMakeCache.txt")
+    password=$(sed -n 's/^WC_DB_PASSWORD:[A-Z]*=//p' "$build/CMakeCache.txt")
+    local demo=("$root/demo/demo.sh")
+    local args=(--port "${port:-5432}" --password "$password")
+    "${demo[@]}" up "${args[@]}"
+    trap '"${demo[@]}" down "${args[@]}"; stop_xvfb' EXIT
+    say "installing $installer silently under Wine"
+    wine "$installer" /S '/D=C:\Program Files\wCartovia'
+    wineserver -w
+    say "starting the installed wCartovia.exe on display $DISPLAY; the demo servers stop when it ends"
+    wine 'C:\Program Files\wCartovia\bin\wCartovia.exe'
 }
 
 [ $# -gt 0 ] || die "usage: scripts/windows.sh deps|build|test|package|demo|all..."
 for step in "$@"; do
     case "$step" in
     deps) step_deps ;;
-    all) step_deps ;;
+    build) step_build ;;
+    test) step_test ;;
+    package) step_package ;;
+    demo) step_demo ;;
+    all) step_deps && step_test && step_package ;;
     *) die "unknown step: $step" ;;
     esac
 done
