@@ -13,10 +13,11 @@
 #include <cstdio>
 #include <cstring>
 #include <libpq-fe.h>
-#include <malloc.h>
 #include <memory>
 #include <string>
+#ifndef _WIN32
 #include <sys/mman.h>
+#endif
 #include <vector>
 
 using namespace wc;
@@ -134,12 +135,20 @@ size_t keptBytes(const PGresult* result) {
 // What any reader that keeps the rows adds to the floor: as many bytes written into memory new
 // to the process, its pages taken in one call (the fastest way on the machines measured).
 void writeFresh(size_t bytes) {
+#ifdef _WIN32
+    void* block = VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!block)
+        std::abort();
+    std::memset(block, 1, bytes);
+    VirtualFree(block, 0, MEM_RELEASE);
+#else
     void* block =
         mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (block == MAP_FAILED)
         std::abort();
     std::memset(block, 1, bytes);
     munmap(block, bytes);
+#endif
 }
 
 // The bytes of the values of the columns the window binds, without NULLs' or terminators.
@@ -178,7 +187,7 @@ void memory(const TestDatabase& database, int rows) {
     // Shown, as the operator has it: a view may keep something for each row it lays out.
     w.window.show();
     QApplication::processEvents();
-    malloc_trim(0);
+    wc::bench::trimHeap();
     const double before = wc::bench::residentMb();
     wc::bench::resetPeak();
     w.cauta(rows);

@@ -22,7 +22,6 @@
 #include <QTreeView>
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
 
@@ -408,11 +407,11 @@ void longTexts(const TestDatabase& database, int rows, int reps) {
 
     grid.type("", kErrLaImport);
     grid.table.reRead();
-    malloc_trim(0);
+    wc::bench::trimHeap();
     const double before = wc::bench::residentMb();
     grid.type("stoc i%", kErrLaImport);
     grid.model.sort(kErrLaImport);
-    malloc_trim(0);
+    wc::bench::trimHeap();
     const double after = wc::bench::residentMb();
     std::printf("  memory the grid keeps for a filter and a sort on err_la_import: %.1f bytes per row\n",
                 (after - before) * 1024 * 1024 / rows);
@@ -478,12 +477,12 @@ void openEveryGroup(const TestDatabase& database, int rows, int reps) {
                 perGroup(comparison.cpuMedian(0)), perGroup(comparison.median(0)));
 
     groupAnew();
-    malloc_trim(0);
+    wc::bench::trimHeap();
     const double closed = wc::bench::residentMb();
     for (int group = 0, groups = model->rowCount(); group < groups; ++group)
         gridView->expand(model->index(group, 0));
     grid.grab();
-    malloc_trim(0);
+    wc::bench::trimHeap();
     std::printf("  memory the grid's table view keeps for every group open: %.1f bytes per group\n",
                 (wc::bench::residentMb() - closed) * 1024 * 1024 / rows);
     std::fflush(stdout);
