@@ -160,12 +160,12 @@ build_qtbase() {
     local src=$1 prefix=$2
     mkdir -p "$src/build"
     cd "$src/build"
-    # Only what the program and its tests use: Core, Gui, Widgets, the windows platform plugin,
-    # the windowsvista style and Test; the third-party code Qt carries instead of the system's.
+    # Only what the program and its tests use: Core, Gui, Widgets, Test, the windows and offscreen
+    # platforms and the windowsvista style; the third-party code Qt carries instead of the system's.
     quietly ../configure -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr -release -shared \
         -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -no-openssl -no-feature-sql \
         -no-feature-network -no-feature-printsupport -no-feature-concurrent -no-feature-xml \
-        -no-feature-androiddeployqt -no-feature-windeployqt -no-feature-macdeployqt \
+        -no-feature-androiddeployqt -no-feature-windeployqt -no-feature-macdeployqt -no-feature-direct2d \
         -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype -no-libjpeg -no-gif \
         -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
