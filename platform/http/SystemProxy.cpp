@@ -9,6 +9,7 @@
 #include <winhttp.h>
 
 #include <memory>
+#include <mutex>
 #endif
 
 namespace wc::http {
@@ -67,10 +68,6 @@ QStringView view(const OwnedText& text) {
     return text ? QStringView(text.get()) : QStringView();
 }
 
-struct SessionClose {
-    void operator()(void* session) const { WinHttpCloseHandle(session); }
-};
-
 bool proxyVariableSet() {
     for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         if (!qEnvironmentVariableIsEmpty(name))
@@ -78,32 +75,54 @@ bool proxyVariableSet() {
     return false;
 }
 
-// What the automatic configuration says for the URL; nothing when it cannot be had.
-std::optional<QByteArray> scriptProxy(const QUrl& url, const WINHTTP_CURRENT_USER_IE_PROXY_CONFIG& settings) {
-    const std::unique_ptr<void, SessionClose> session(WinHttpOpen(
-        L"wCartovia", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-    if (!session)
-        return std::nullopt;
-    WINHTTP_AUTOPROXY_OPTIONS options{};
-    if (settings.lpszAutoConfigUrl) {
-        options.dwFlags = WINHTTP_AUTOPROXY_CONFIG_URL;
-        options.lpszAutoConfigUrl = settings.lpszAutoConfigUrl;
-    } else {
-        options.dwFlags = WINHTTP_AUTOPROXY_AUTO_DETECT;
-        options.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
+// One WinHTTP session for the process, so that WinHTTP keeps the script it fetched (or what it
+// detected) between requests; and once the automatic configuration has failed it is not asked
+// again, as looking for a script that is not there can take seconds each time.
+class AutomaticProxy {
+public:
+    AutomaticProxy()
+        : session_(WinHttpOpen(L"wCartovia", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                               WINHTTP_NO_PROXY_BYPASS, 0)) {}
+    ~AutomaticProxy() {
+        if (session_)
+            WinHttpCloseHandle(session_);
     }
-    options.fAutoLogonIfChallenged = TRUE;
-    const QString address = url.toString(QUrl::FullyEncoded);
-    WINHTTP_PROXY_INFO info{};
-    if (!WinHttpGetProxyForUrl(session.get(), reinterpret_cast<const wchar_t*>(address.utf16()), &options,
-                               &info))
-        return std::nullopt;
-    const OwnedText proxy(info.lpszProxy);
-    const OwnedText bypass(info.lpszProxyBypass);
-    if (info.dwAccessType != WINHTTP_ACCESS_TYPE_NAMED_PROXY || bypassesProxy(view(bypass), url.host()))
-        return QByteArray();
-    return proxyForScheme(view(proxy), url.scheme());
-}
+    AutomaticProxy(const AutomaticProxy&) = delete;
+    AutomaticProxy& operator=(const AutomaticProxy&) = delete;
+
+    // What the automatic configuration says for the URL; nothing when it cannot be had.
+    std::optional<QByteArray> proxyFor(const QUrl& url, const wchar_t* scriptUrl) {
+        const std::lock_guard lock(mutex_);
+        if (!session_ || failed_)
+            return std::nullopt;
+        WINHTTP_AUTOPROXY_OPTIONS options{};
+        if (scriptUrl) {
+            options.dwFlags = WINHTTP_AUTOPROXY_CONFIG_URL;
+            options.lpszAutoConfigUrl = scriptUrl;
+        } else {
+            options.dwFlags = WINHTTP_AUTOPROXY_AUTO_DETECT;
+            options.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
+        }
+        options.fAutoLogonIfChallenged = TRUE;
+        const QString address = url.toString(QUrl::FullyEncoded);
+        WINHTTP_PROXY_INFO info{};
+        if (!WinHttpGetProxyForUrl(session_, reinterpret_cast<const wchar_t*>(address.utf16()), &options,
+                                   &info)) {
+            failed_ = true;
+            return std::nullopt;
+        }
+        const OwnedText proxy(info.lpszProxy);
+        const OwnedText bypass(info.lpszProxyBypass);
+        if (info.dwAccessType != WINHTTP_ACCESS_TYPE_NAMED_PROXY || bypassesProxy(view(bypass), url.host()))
+            return QByteArray();
+        return proxyForScheme(view(proxy), url.scheme());
+    }
+
+private:
+    std::mutex mutex_;
+    HINTERNET session_;
+    bool failed_ = false;
+};
 
 } // namespace
 
@@ -118,7 +137,8 @@ std::optional<QByteArray> userProxyFor(const QByteArray& url) {
     const OwnedText bypass(settings.lpszProxyBypass);
     const QUrl parsed(QString::fromUtf8(url));
     if (settings.fAutoDetect || autoConfigUrl) {
-        if (std::optional<QByteArray> scripted = scriptProxy(parsed, settings))
+        static AutomaticProxy automatic;
+        if (std::optional<QByteArray> scripted = automatic.proxyFor(parsed, autoConfigUrl.get()))
             return scripted;
     }
     if (!proxy)
