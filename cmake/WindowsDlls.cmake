@@ -8,12 +8,17 @@ find_program(WC_OBJDUMP NAMES x86_64-w64-mingw32-objdump ${CMAKE_OBJDUMP} REQUIR
 # runtime (libstdc++, libgcc, winpthread). MinGW-w64's import libraries for Windows' own DLLs are
 # in the folder that holds winpthread's.
 set(wc_dll_dirs "")
-get_filename_component(wc_pq_libdir "${PostgreSQL_LIBRARY}" DIRECTORY)
-list(GET CURL_LIBRARIES 0 wc_curl_library)
-get_filename_component(wc_curl_libdir "${wc_curl_library}" DIRECTORY)
-get_target_property(wc_qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
-get_filename_component(wc_qt_bindir "${wc_qt_core}" DIRECTORY)
-list(APPEND wc_dll_dirs "${wc_pq_libdir}/../bin" "${wc_curl_libdir}/../bin" "${wc_qt_bindir}")
+foreach(library PostgreSQL::PostgreSQL CURL::libcurl Qt6::Core)
+    # An import library's folder or the DLL's own.
+    get_target_property(wc_location ${library} LOCATION)
+    get_filename_component(wc_location_dir "${wc_location}" DIRECTORY)
+    foreach(dir "${wc_location_dir}" "${wc_location_dir}/../bin")
+        get_filename_component(dir "${dir}" ABSOLUTE)
+        if(IS_DIRECTORY "${dir}")
+            list(APPEND wc_dll_dirs "${dir}")
+        endif()
+    endforeach()
+endforeach()
 foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
         OUTPUT_VARIABLE wc_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
