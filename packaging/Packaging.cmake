@@ -82,8 +82,12 @@ if(WIN32)
     set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\\\wCartovia.exe")
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
     set(CPACK_NSIS_MODIFY_PATH OFF)
-    # A 64-bit program: "Program Files", not the 32-bit programs' folder.
+    # A 64-bit program: "Program Files", not the 32-bit programs' folder, by a 64-bit installer
+    # (which also runs where 32-bit programs cannot, as under a 64-bit-only Wine). CPack has no
+    # setting for NSIS's Target, so it rides on the compressor's line, which comes before any
+    # data is added.
     set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_NSIS_COMPRESSOR "/SOLID lzma\n  Target amd64-unicode")
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
