@@ -104,12 +104,13 @@ fetch_source() {
     die "no version of the source package $package could be fetched"
 }
 
-# Unpacks a fetched source package (dpkg-source checks its files against the .dsc, whose own
-# checksums apt checked) with Debian's patches applied, into a fresh folder.
+# Unpacks a fetched source package with Debian's patches applied, into a fresh folder. apt has
+# checked every file against the registry's signed index; dpkg-source checks them against the
+# .dsc again (its own signature it cannot check without Debian's keyring, and says so in the log).
 unpack_source() {
     local package=$1 version=$2 into=$3
     rm -rf "$into"
-    dpkg-source --no-check -x "$cache/src/${package}_${version}.dsc" "$into" >/dev/null
+    dpkg-source -x "$cache/src/${package}_${version}.dsc" "$into" >>"$log" 2>&1
 }
 
 # Runs a build command at the lowest priority with its output in the package's log.
