@@ -111,7 +111,7 @@ unpack_source() {
     local package=$1 version=$2 into=$3
     rm -rf "$into"
     dpkg-source -x "$cache/src/${package}_${version}.dsc" "$into" >>"$log" 2>&1
-    rm -f "$(dirname "$into")/${package}_"* # the links to the sources it leaves beside
+    rm -f "$(dirname "$into")/${package}_"* # the copies of the sources it leaves beside
 }
 
 # Runs a build command at the lowest priority with its output in the package's log.
