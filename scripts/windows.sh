@@ -247,6 +247,7 @@ step_deps() {
 # --- build -------------------------------------------------------------------------------------
 
 step_build() {
+    need_packages g++-mingw-w64-x86-64-posix cmake ninja-build rapidjson-dev googletest
     [ -f "$cache/prefixes" ] || step_deps
     local roots
     roots=$(cat "$cache/prefixes")
