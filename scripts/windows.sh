@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build, made and checked on Debian 12 with MinGW-w64 and Wine.
 #   scripts/windows.sh STEP...
-#     deps     OpenSSL, libpq, libcurl (Schannel) and Qt's base built for 64-bit Windows from
+#     deps     OpenSSL, libpq, libcurl and Qt's base built for 64-bit Windows from
 #              Debian's source packages, into a cache kept between runs (WC_WINDOWS_CACHE,
 #              default ~/.cache/wcartovia-windows), one folder for each package and version
 #     build    the program, its tests and benchmarks for Windows (build-windows, WC_WINDOWS_BUILD)
@@ -144,18 +144,21 @@ build_libpq() {
 }
 
 # Through curl's CMake build, which names the DLL libcurl.dll as the program loads it (libtool
-# would name it libcurl-4.dll). Schannel: TLS and certificates from Windows itself.
+# would name it libcurl-4.dll). TLS through the same OpenSSL as libpq's, the certificates from
+# the Windows certificate store (the program asks for CURLSSLOPT_NATIVE_CA there).
 build_curl() {
     local src=$1 prefix=$2
     cd "$src"
     quietly cmake -S . -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=ON \
-        -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DCURL_USE_SCHANNEL=ON \
-        -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF \
-        -DUSE_LIBIDN2=OFF -DUSE_WIN32_IDN=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF \
-        -DCURL_DISABLE_LDAP=ON -DCURL_DISABLE_LDAPS=ON
+        -DCMAKE_FIND_ROOT_PATH="$openssl_prefix" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=ON -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF \
+        -DENABLE_MANUAL=OFF -DCURL_USE_OPENSSL=ON -DCURL_USE_SCHANNEL=OFF -DCURL_ZLIB=OFF \
+        -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF -DUSE_LIBIDN2=OFF -DUSE_WIN32_IDN=OFF \
+        -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DCURL_DISABLE_LDAP=ON -DCURL_DISABLE_LDAPS=ON \
+        -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none
     quietly cmake --build build --parallel "$jobs"
     quietly cmake --install build
+    cp "$openssl_prefix"/bin/*.dll "$prefix/bin/"
 }
 
 build_qtbase() {
@@ -230,14 +233,14 @@ step_deps() {
     qt_version=$(fetch_source qt6-base)
     local missing=0 name
     for name in "openssl-$openssl_version" "postgresql-15-$libpq_version+openssl-$openssl_version" \
-        "curl-$curl_version" "qt6-base-$qt_version"; do
+        "curl-$curl_version+openssl-$openssl_version" "qt6-base-$qt_version"; do
         [ -f "$cache/root/$name/.done" ] || missing=1
     done
     [ $missing -eq 0 ] ||
         say "a first build of these takes about an hour on two free cores (Qt's base about 40 min)"
     openssl_prefix=$(cached_build openssl "$openssl_version" build_openssl)
     libpq_prefix=$(cached_build postgresql-15 "$libpq_version" build_libpq "+openssl-$openssl_version")
-    curl_prefix=$(cached_build curl "$curl_version" build_curl)
+    curl_prefix=$(cached_build curl "$curl_version" build_curl "+openssl-$openssl_version")
     qt_prefix=$(cached_build qt6-base "$qt_version" build_qtbase)
     # The build step's CMake finds them through this list.
     echo "$qt_prefix;$libpq_prefix;$curl_prefix;$openssl_prefix" >"$cache/prefixes"
