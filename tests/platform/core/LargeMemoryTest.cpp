@@ -35,7 +35,7 @@ TEST(GrowingBlock, growsInPlaceKeepingWhatItHolds) {
     GrowingBlock block;
     size_t size = 0;
     block.reserve(1);
-    const char* first = block.data();
+    [[maybe_unused]] const char* first = block.data(); // compared on Linux only
     for (size_t next = 1000; next <= (size_t(48) << 20); next = next * 3 / 2) {
         block.reserve(next);
         ASSERT_GE(block.capacity(), next);
