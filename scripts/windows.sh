@@ -167,10 +167,12 @@ build_qtbase() {
     cd "$src/build"
     # Only what the program and its tests use: Core, Gui, Widgets, Test, the windows and offscreen
     # platforms and the windowsvista style; the third-party code Qt carries instead of the system's.
+    # No tablet events: Debian's sources leave out the Wintab header that they need on Windows.
     quietly ../configure -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr -release -shared \
         -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -no-openssl -no-feature-sql \
         -no-feature-network -no-feature-printsupport -no-feature-concurrent -no-feature-xml \
         -no-feature-androiddeployqt -no-feature-windeployqt -no-feature-macdeployqt -no-feature-direct2d \
+        -no-feature-tabletevent \
         -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype -no-libjpeg -no-gif \
         -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
@@ -192,21 +194,29 @@ cached_build() {
         return 0
     fi
     mkdir -p "$cache/logs" "$cache/work"
-    : >"$log"
-    local started=$SECONDS
-    say "$package $version: building (log: $log)" >&2
+    local started=$SECONDS work=$cache/work/$name
     rm -rf "$prefix"
-    unpack_source "$package" "$version" "$cache/work/$name"
+    # A build that failed or was stopped goes on in its folder, where the steps already done stay
+    # done; a new one starts from the unpacked sources.
+    if [ -f "$work/.unpacked" ]; then
+        say "$package $version: going on with the earlier build (log: $log)" >&2
+        echo "--- going on $(date)" >>"$log"
+    else
+        : >"$log"
+        say "$package $version: building (log: $log)" >&2
+        unpack_source "$package" "$version" "$work"
+        touch "$work/.unpacked"
+    fi
     show_progress "$package" "$log" >&2 &
     local progress=$!
-    ("$builder" "$cache/work/$name" "$prefix") >&2 || {
+    ("$builder" "$work" "$prefix") >&2 || {
         kill "$progress" 2>/dev/null
         exit 1
     }
     kill "$progress" 2>/dev/null || true
     wait "$progress" 2>/dev/null || true
     touch "$prefix/.done"
-    rm -rf "${cache:?}/work/$name"
+    rm -rf "$work"
     say "$package $version: built in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s" >&2
     echo "$prefix"
 }
