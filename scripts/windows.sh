@@ -165,6 +165,9 @@ build_qtbase() {
     local src=$1 prefix=$2
     mkdir -p "$src/build"
     cd "$src/build"
+    # Configured afresh when an earlier build goes on, as Qt keeps features from its cache over
+    # what configure is told; what was compiled stays unless its command changes.
+    rm -f CMakeCache.txt
     # Only what the program and its tests use: Core, Gui, Widgets, Test, the windows and offscreen
     # platforms and the windowsvista style; the third-party code Qt carries instead of the system's.
     # No tablet events: Debian's sources leave out the Wintab header that they need on Windows.
