@@ -9,6 +9,7 @@
 #include "shop/u_fProc_Cartovia.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"
+#include "ui/StartShow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,7 +63,7 @@ int run(QApplication& application) {
     wc::setIdleHook(ui::idleWhileWaiting);
 
     createApplicationObjects();
-    fMenuCartovia->show();
+    ui::showAsStarted(*fMenuCartovia);
     const int result = application.exec();
     destroyApplicationObjects();
     return result;

@@ -11,37 +11,25 @@ set(wc_packaging ${PROJECT_SOURCE_DIR}/packaging)
 install(TARGETS wCartovia RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(WIN32)
-    # Qt's libraries and plugins beside the program, then the DLLs it imports from the vcpkg
-    # tree the build used.
-    find_program(WC_WINDEPLOYQT windeployqt
-        HINTS "${VCPKG_INSTALLED_DIR}/${VCPKG_TARGET_TRIPLET}/tools/Qt6/bin" "${QT6_INSTALL_PREFIX}/bin" REQUIRED)
-    install(CODE "
-        execute_process(COMMAND \"${WC_WINDEPLOYQT}\" --release --no-translations --no-system-d3d-compiler
-                --no-opengl-sw --dir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
-                \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:wCartovia>\"
-            COMMAND_ERROR_IS_FATAL ANY)")
-    install(TARGETS wCartovia RUNTIME_DEPENDENCIES
-        DIRECTORIES "${VCPKG_INSTALLED_DIR}/${VCPKG_TARGET_TRIPLET}/bin"
-        PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-" "^Qt6"
-        POST_EXCLUDE_REGEXES ".*[Ss]ystem32/.*"
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    # libpq and libcurl are loaded when first used (platform/db/LibPq.h, platform/http/LibCurl.h),
-    # so the program's imports name neither: they go beside it by name, with the DLLs that they
-    # import themselves (OpenSSL, zlib and the like), which the program's folder must hold too.
-    set(wc_vcpkg_bin "${VCPKG_INSTALLED_DIR}/${VCPKG_TARGET_TRIPLET}/bin")
-    find_file(WC_LIBPQ_DLL libpq.dll PATHS "${wc_vcpkg_bin}" NO_DEFAULT_PATH REQUIRED)
-    find_file(WC_LIBCURL_DLL libcurl.dll PATHS "${wc_vcpkg_bin}" NO_DEFAULT_PATH REQUIRED)
+    # Beside the program: the DLLs it imports, Qt's windows platform and style plugins, libpq and
+    # libcurl (loaded by name at first use, db/LibPq.h and http/LibCurl.h) and the DLLs that all
+    # of these import in turn, found by reading their imports (cmake/WindowsDlls.cmake).
+    set(wc_installed_plugins "")
+    foreach(plugin IN LISTS WC_QT_PLUGINS)
+        if(NOT plugin MATCHES "offscreen") # the tests' platform
+            get_filename_component(wc_plugin_folder "${plugin}" DIRECTORY)
+            get_filename_component(wc_plugin_kind "${wc_plugin_folder}" NAME)
+            install(FILES ${plugin} DESTINATION ${CMAKE_INSTALL_BINDIR}/${wc_plugin_kind})
+            list(APPEND wc_installed_plugins "${plugin}")
+        endif()
+    endforeach()
     install(FILES "${WC_LIBPQ_DLL}" "${WC_LIBCURL_DLL}" DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(CODE "
-        file(GET_RUNTIME_DEPENDENCIES LIBRARIES \"${WC_LIBPQ_DLL}\" \"${WC_LIBCURL_DLL}\"
-            DIRECTORIES \"${wc_vcpkg_bin}\"
-            PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
-            POST_EXCLUDE_REGEXES \".*[Ss]ystem32/.*\"
-            RESOLVED_DEPENDENCIES_VAR wc_found UNRESOLVED_DEPENDENCIES_VAR wc_missing)
-        if(wc_missing)
-            message(FATAL_ERROR \"libpq.dll and libcurl.dll import DLLs not found: \${wc_missing}\")
-        endif()
-        file(INSTALL \${wc_found} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")")
+        include(\"${PROJECT_SOURCE_DIR}/cmake/WindowsRuntime.cmake\")
+        wc_windows_runtime(wc_runtime OBJDUMP \"${WC_OBJDUMP}\" SYSTEM_LIBRARIES \"${WC_MINGW_SYSTEM_LIBRARIES}\"
+            FILES \"$<TARGET_FILE:wCartovia>\" \"${WC_LIBPQ_DLL}\" \"${WC_LIBCURL_DLL}\" \"${wc_installed_plugins}\"
+            DIRECTORIES \"${WC_WINDOWS_DLL_DIRS}\")
+        file(INSTALL \${wc_runtime} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")")
     configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt COPYONLY)
     install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 else()
@@ -96,6 +84,12 @@ if(WIN32)
     set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\\\wCartovia.exe")
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
     set(CPACK_NSIS_MODIFY_PATH OFF)
+    # A 64-bit program: "Program Files", not the 32-bit programs' folder, by a 64-bit installer
+    # (which also runs where 32-bit programs cannot, as under a 64-bit-only Wine). CPack has no
+    # setting for NSIS's Target, so it rides on the compressor's line, which comes before any
+    # data is added.
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_NSIS_COMPRESSOR "/SOLID lzma\n  Target amd64-unicode")
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -16,8 +16,17 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <psapi.h>
+#else
+#include <sys/resource.h>
+#endif
 
 namespace wc::bench {
 
@@ -32,6 +41,26 @@ inline int repetitions(int fallback = 5) {
     return reps > 0 ? reps : fallback;
 }
 
+#ifdef _WIN32
+// The process's memory as Windows counts it: the working set is what is resident.
+inline PROCESS_MEMORY_COUNTERS memoryCounters() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters;
+}
+
+inline double residentMb() {
+    return double(memoryCounters().WorkingSetSize) / (1024 * 1024);
+}
+
+// Windows keeps one peak for the process's whole life: after the first resetPeak() the figure is
+// the highest since the start, not since the reset.
+inline double peakMb() {
+    return double(memoryCounters().PeakWorkingSetSize) / (1024 * 1024);
+}
+
+inline void resetPeak() {}
+#else
 // A figure of the process's memory in MB, as the operating system counts it.
 inline double statusMb(const char* field) {
     std::ifstream status("/proc/self/status");
@@ -59,6 +88,7 @@ inline double peakMb() {
 inline void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
+#endif
 
 // CPU time of this process in ms: on a loaded machine it shows the work itself, where the
 // elapsed time also holds the waits for a core (and, for the database, the server's share).
@@ -68,6 +98,7 @@ inline double cpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+#ifndef _WIN32
 // CPU time in ms of the child processes that have ended and been waited for.
 inline double childrenCpuMs() {
     rusage usage{};
@@ -75,6 +106,7 @@ inline double childrenCpuMs() {
     const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
+#endif
 
 // Whether WC_BENCH_SIDES leaves sides out, so that what compares the sides' results has some of
 // them missing.

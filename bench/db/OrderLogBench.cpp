@@ -4,6 +4,7 @@
 // grid has a filter and a sort in force, and the process's memory across re-reads.
 // usage: bench_order_log [rows]   (default 100000)
 #include "common/Sides.h"
+#include "core/FreedMemory.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "support/DbConnect.h"
 #include "support/TestDatabase.h"
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <libpq-fe.h>
-#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -184,7 +184,7 @@ void memory(const TestDatabase& database, int rows) {
     // Shown, as the operator has it: a view may keep something for each row it lays out.
     w.window.show();
     QApplication::processEvents();
-    malloc_trim(0);
+    wc::giveBackFreedMemory();
     const double before = wc::bench::residentMb();
     wc::bench::resetPeak();
     w.cauta(rows);

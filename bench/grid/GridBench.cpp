@@ -7,6 +7,7 @@
 // usage: grid_bench [rows]   (default 100000)
 #include "LogModel.h"
 #include "common/Sides.h"
+#include "core/FreedMemory.h"
 #include "db/DataSource.h"
 #include "grid/GridModel.h"
 #include "grid/RowView.h"
@@ -22,7 +23,6 @@
 #include <QTreeView>
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
 
@@ -408,12 +408,12 @@ void longTexts(const TestDatabase& database, int rows, int reps) {
 
     grid.type("", kErrLaImport);
     grid.table.reRead();
-    malloc_trim(0);
+    wc::giveBackFreedMemory();
     const double before = wc::bench::residentMb();
     grid.type("stoc i%", kErrLaImport);
     grid.model.sort(kErrLaImport);
     const double untrimmed = wc::bench::residentMb();
-    malloc_trim(0);
+    wc::giveBackFreedMemory();
     const double after = wc::bench::residentMb();
     std::printf("  memory the grid keeps for a filter and a sort on err_la_import: %.1f bytes per row "
                 "(%.1f before the heap gives back what the sort freed)\n",
@@ -480,12 +480,12 @@ void openEveryGroup(const TestDatabase& database, int rows, int reps) {
                 perGroup(comparison.cpuMedian(0)), perGroup(comparison.median(0)));
 
     groupAnew();
-    malloc_trim(0);
+    wc::giveBackFreedMemory();
     const double closed = wc::bench::residentMb();
     for (int group = 0, groups = model->rowCount(); group < groups; ++group)
         gridView->expand(model->index(group, 0));
     grid.grab();
-    malloc_trim(0);
+    wc::giveBackFreedMemory();
     std::printf("  memory the grid's table view keeps for every group open: %.1f bytes per group\n",
                 (wc::bench::residentMb() - closed) * 1024 * 1024 / rows);
     std::fflush(stdout);

@@ -3,6 +3,7 @@
 #include "core/Idle.h"
 #include "http/BodyText.h"
 #include "http/HttpError.h"
+#include "http/SystemProxy.h"
 
 #include <new>
 
@@ -65,8 +66,8 @@ Transfer::Transfer(Limits limits, const char* userAgent) : limits_(limits) {
     curl.curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent);
     curl.curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl.curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // No proxy is set here, so libcurl takes the standard proxy variables (https_proxy,
-    // no_proxy, ...): a desktop program behind a company proxy reaches the shop that way.
+    // The proxy is chosen for each URL (get): libcurl's standard variables (https_proxy,
+    // no_proxy, ...), else on Windows the user's Internet settings.
     curl.curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl.curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl.curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connect.count()));
@@ -88,6 +89,8 @@ Response Transfer::get(const QByteArray& url, const QList<HeaderField>& headers)
     headers_ = headerList(headers);
     curl.curl_easy_setopt(easy_.get(), CURLOPT_URL, url.constData());
     curl.curl_easy_setopt(easy_.get(), CURLOPT_HTTPGET, 1L);
+    const std::optional<QByteArray> proxy = userProxyFor(url);
+    curl.curl_easy_setopt(easy_.get(), CURLOPT_PROXY, proxy ? proxy->constData() : nullptr);
     curl.curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, headers_.get());
     received_ = Response();
     arrived_ = 0;

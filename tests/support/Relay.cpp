@@ -1,12 +1,9 @@
 #include "support/Relay.h"
 
-#include <arpa/inet.h>
+#include "support/SocketCalls.h"
+
 #include <chrono>
-#include <netinet/in.h>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace wc::test {
 namespace {
@@ -24,13 +21,13 @@ sockaddr_in loopback(int port) {
 }
 
 // Moves what one side has sent to the other; false when that side has closed or failed.
-bool forward(int from, int to) {
+bool forward(Socket from, Socket to) {
     char buffer[16384];
-    const ssize_t got = ::recv(from, buffer, sizeof buffer, 0);
+    const long got = ::recv(from, buffer, sizeof buffer, 0);
     if (got <= 0)
         return false;
-    for (ssize_t sent = 0; sent < got;) {
-        const ssize_t n = ::send(to, buffer + sent, size_t(got - sent), MSG_NOSIGNAL);
+    for (long sent = 0; sent < got;) {
+        const long n = ::send(to, buffer + sent, got - sent, kNoSignal);
         if (n <= 0)
             return false;
         sent += n;
@@ -41,28 +38,29 @@ bool forward(int from, int to) {
 } // namespace
 
 struct Relay::Link {
-    int client = -1;
-    int server = -1;
+    Socket client = kNoSocket;
+    Socket server = kNoSocket;
     std::atomic<bool> silent{false};
     std::thread thread;
 
     ~Link() {
         if (thread.joinable())
             thread.join();
-        ::close(client);
-        ::close(server);
+        closeSocket(client);
+        closeSocket(server);
     }
 };
 
 Relay::Relay(int targetPort) : targetPort_(targetPort) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    listener_ = openTcpSocket();
     sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (listener_ == kNoSocket ||
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener_, 16) != 0 ||
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (listener_ >= 0)
-            ::close(listener_);
+        if (listener_ != kNoSocket)
+            closeSocket(listener_);
         throw std::runtime_error("test relay: cannot listen on 127.0.0.1");
     }
     port_ = ntohs(address.sin_port);
@@ -72,7 +70,7 @@ Relay::Relay(int targetPort) : targetPort_(targetPort) {
 Relay::~Relay() {
     stopping_ = true;
     acceptor_.join();
-    ::close(listener_);
+    closeSocket(listener_);
     links_.clear(); // joins every pump
 }
 
@@ -85,17 +83,18 @@ void Relay::silenceOpenConnections() {
 void Relay::acceptLoop() {
     pollfd listening{listener_, POLLIN, 0};
     while (!stopping_) {
-        if (::poll(&listening, 1, kWakeMs) <= 0)
+        if (pollSockets(&listening, 1, kWakeMs) <= 0)
             continue;
-        const int client = ::accept(listener_, nullptr, nullptr);
-        if (client < 0)
+        const Socket client = ::accept(listener_, nullptr, nullptr);
+        if (client == kNoSocket)
             continue;
-        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+        const Socket server = openTcpSocket();
         const sockaddr_in target = loopback(targetPort_);
-        if (server < 0 || ::connect(server, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
-            ::close(client);
-            if (server >= 0)
-                ::close(server);
+        if (server == kNoSocket ||
+            ::connect(server, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
+            closeSocket(client);
+            if (server != kNoSocket)
+                closeSocket(server);
             continue;
         }
         ++accepted_;
@@ -112,7 +111,7 @@ void Relay::acceptLoop() {
 void Relay::pump(Link& link) {
     pollfd sides[2] = {{link.client, POLLIN, 0}, {link.server, POLLIN, 0}};
     while (!stopping_ && !link.silent) {
-        if (::poll(sides, 2, kWakeMs) <= 0)
+        if (pollSockets(sides, 2, kWakeMs) <= 0)
             continue;
         if ((sides[0].revents && !forward(link.client, link.server)) ||
             (sides[1].revents && !forward(link.server, link.client)))
@@ -125,8 +124,8 @@ void Relay::pump(Link& link) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kWakeMs));
     }
     // One side has gone (or the silence ended): the other learns it at once.
-    ::shutdown(link.client, SHUT_RDWR);
-    ::shutdown(link.server, SHUT_RDWR);
+    ::shutdown(link.client, kShutBoth);
+    ::shutdown(link.server, kShutBoth);
 }
 
 } // namespace wc::test

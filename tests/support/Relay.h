@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Socket.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -30,7 +32,7 @@ private:
     void pump(Link& link);
 
     int targetPort_;
-    int listener_ = -1;
+    Socket listener_ = kNoSocket;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> accepted_{0};

@@ -19,6 +19,26 @@ TEST_P(JoinsTheRememberedLoginPath, withOneSeparator) {
     EXPECT_EQ(rememberedLoginPath(GetParam().folder), GetParam().path);
 }
 
+// The folders as each system names them: the path is joined with its own separator.
+#ifdef Q_OS_WIN
+INSTANTIATE_TEST_SUITE_P(
+    AppDataFolder, JoinsTheRememberedLoginPath,
+    ::testing::Values(PathCase{"plainFolder", "C:\\Users\\ion\\AppData\\Roaming",
+                               "C:\\Users\\ion\\AppData\\Roaming\\ZelPelti.json"},
+                      PathCase{"folderEndingInASeparator", "C:\\Users\\ion\\AppData\\Roaming\\",
+                               "C:\\Users\\ion\\AppData\\Roaming\\ZelPelti.json"},
+                      PathCase{"folderEndingInASlash", "C:/Users/ion/", "C:/Users/ion/ZelPelti.json"},
+                      PathCase{"root", "C:\\", "C:\\ZelPelti.json"},
+                      PathCase{"noFolderMeansTheCurrentDirectory", "", "ZelPelti.json"}),
+    [](const auto& info) { return info.param.name; });
+
+// Wine and Windows give each process the user's roaming folder in APPDATA too.
+TEST(RoamingFolder, isTheUsersRoamingApplicationData) {
+    const QString appData = qEnvironmentVariable("APPDATA");
+    ASSERT_FALSE(appData.isEmpty());
+    EXPECT_EQ(roamingAppDataFolder().toLower(), appData.toLower());
+}
+#else
 INSTANTIATE_TEST_SUITE_P(AppDataFolder, JoinsTheRememberedLoginPath,
                          ::testing::Values(PathCase{"plainFolder", "/home/ion/.config",
                                                     "/home/ion/.config/ZelPelti.json"},
@@ -27,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(AppDataFolder, JoinsTheRememberedLoginPath,
                                            PathCase{"root", "/", "/ZelPelti.json"},
                                            PathCase{"noFolderMeansTheCurrentDirectory", "", "ZelPelti.json"}),
                          [](const auto& info) { return info.param.name; });
+#endif
 
 #ifndef Q_OS_WIN
 // Restores the variables a test changes.

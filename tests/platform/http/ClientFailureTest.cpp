@@ -2,6 +2,7 @@
 
 #include "http/HttpError.h"
 #include "support/LoopbackPort.h"
+#include "support/SocketCalls.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -11,24 +12,19 @@
 #include <QThread>
 #include <curl/curl.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace wc::http::testing {
 namespace {
 
 using test::Reply;
 
 bool accepts(quint16 port) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    const test::Socket socket = test::openTcpSocket();
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
     const bool connected = ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(socket);
+    test::closeSocket(socket);
     return connected;
 }
 

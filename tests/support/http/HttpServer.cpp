@@ -1,11 +1,6 @@
 #include "support/http/HttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "support/SocketCalls.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -29,9 +24,9 @@ const HttpField* findField(const QList<HttpField>& fields, QByteArrayView name) 
     return nullptr;
 }
 
-bool sendAll(int socket, QByteArrayView data) {
+bool sendAll(Socket socket, QByteArrayView data) {
     while (!data.isEmpty()) {
-        const ssize_t sent = ::send(socket, data.data(), size_t(data.size()), MSG_NOSIGNAL);
+        const auto sent = ::send(socket, data.data(), int(data.size()), kNoSignal);
         if (sent <= 0)
             return false;
         data = data.sliced(sent);
@@ -74,13 +69,13 @@ bool parseHead(QByteArrayView text, ReceivedRequest& request) {
 
 class SocketCloser {
 public:
-    explicit SocketCloser(int socket) : socket_(socket) {}
-    ~SocketCloser() { ::close(socket_); }
+    explicit SocketCloser(Socket socket) : socket_(socket) {}
+    ~SocketCloser() { closeSocket(socket_); }
     SocketCloser(const SocketCloser&) = delete;
     SocketCloser& operator=(const SocketCloser&) = delete;
 
 private:
-    int socket_;
+    Socket socket_;
 };
 
 } // namespace
@@ -163,11 +158,10 @@ Reply Reply::with(QByteArray name, QByteArray value) && {
 }
 
 HttpServer::HttpServer(Handler handler) : handler_(std::move(handler)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (listener_ < 0)
+    listener_ = openTcpSocket();
+    if (listener_ == kNoSocket)
         throw std::runtime_error("test HTTP server: no socket");
-    const int on = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    setIntOption(listener_, SOL_SOCKET, SO_REUSEADDR, 1);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -175,7 +169,7 @@ HttpServer::HttpServer(Handler handler) : handler_(std::move(handler)) {
     if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener_, 64) != 0 ||
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(listener_);
+        closeSocket(listener_);
         throw std::runtime_error("test HTTP server: cannot listen on 127.0.0.1");
     }
     port_ = ntohs(address.sin_port);
@@ -187,7 +181,7 @@ HttpServer::~HttpServer() {
     acceptor_.join();
     for (std::thread& connection : connections_)
         connection.join();
-    ::close(listener_);
+    closeSocket(listener_);
 }
 
 QString HttpServer::url(const QString& path) const {
@@ -212,19 +206,18 @@ int HttpServer::connectionsAccepted() const {
 void HttpServer::acceptLoop() {
     pollfd listening{listener_, POLLIN, 0};
     while (!stopping_) {
-        if (::poll(&listening, 1, kWakeMs) <= 0)
+        if (pollSockets(&listening, 1, kWakeMs) <= 0)
             continue;
-        const int socket = ::accept(listener_, nullptr, nullptr);
-        if (socket < 0)
+        const Socket socket = ::accept(listener_, nullptr, nullptr);
+        if (socket == kNoSocket)
             continue;
-        const int on = 1;
-        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        setIntOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
         const std::lock_guard lock(mutex_);
         connections_.emplace_back(&HttpServer::serve, this, socket);
     }
 }
 
-void HttpServer::serve(int socket) {
+void HttpServer::serve(Socket socket) {
     const SocketCloser closer(socket);
     QByteArray buffer;
     for (;;) {
@@ -277,7 +270,7 @@ Reply HttpServer::replyTo(const ReceivedRequest& request) {
     return handler_(request);
 }
 
-bool HttpServer::readRequest(int socket, QByteArray& buffer, ReceivedRequest& request) const {
+bool HttpServer::readRequest(Socket socket, QByteArray& buffer, ReceivedRequest& request) const {
     qsizetype headEnd = buffer.indexOf("\r\n\r\n");
     while (headEnd < 0) {
         if (!receiveMore(socket, buffer))
@@ -297,13 +290,13 @@ bool HttpServer::readRequest(int socket, QByteArray& buffer, ReceivedRequest& re
     return true;
 }
 
-bool HttpServer::receiveMore(int socket, QByteArray& buffer) const {
+bool HttpServer::receiveMore(Socket socket, QByteArray& buffer) const {
     pollfd readable{socket, POLLIN, 0};
     while (!stopping_) {
-        if (::poll(&readable, 1, kWakeMs) <= 0)
+        if (pollSockets(&readable, 1, kWakeMs) <= 0)
             continue;
         char chunk[16384];
-        const ssize_t received = ::recv(socket, chunk, sizeof chunk, 0);
+        const auto received = ::recv(socket, chunk, sizeof chunk, 0);
         if (received <= 0)
             return false;
         buffer.append(chunk, received);
@@ -312,7 +305,7 @@ bool HttpServer::receiveMore(int socket, QByteArray& buffer) const {
     return false;
 }
 
-void HttpServer::sendDrip(int socket, const Reply::Drip& drip) const {
+void HttpServer::sendDrip(Socket socket, const Reply::Drip& drip) const {
     const auto end = std::chrono::steady_clock::now() + drip.lasting;
     while (!stopping_ && std::chrono::steady_clock::now() < end && sendAll(socket, drip.bytes)) {
         const auto next = std::chrono::steady_clock::now() + drip.pause;
@@ -321,7 +314,7 @@ void HttpServer::sendDrip(int socket, const Reply::Drip& drip) const {
     }
 }
 
-void HttpServer::waitUntilClosed(int socket) const {
+void HttpServer::waitUntilClosed(Socket socket) const {
     QByteArray ignored;
     while (receiveMore(socket, ignored))
         ignored.clear();

@@ -2,6 +2,8 @@
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests: it records every request and answers each
 // with a scripted reply. It runs on its own threads inside the test process.
+#include "support/Socket.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -100,15 +102,15 @@ public:
 
 private:
     void acceptLoop();
-    void serve(int socket);
+    void serve(Socket socket);
     Reply replyTo(const ReceivedRequest& request);
-    bool readRequest(int socket, QByteArray& buffer, ReceivedRequest& request) const;
-    bool receiveMore(int socket, QByteArray& buffer) const;
-    void waitUntilClosed(int socket) const;
-    void sendDrip(int socket, const Reply::Drip& drip) const;
+    bool readRequest(Socket socket, QByteArray& buffer, ReceivedRequest& request) const;
+    bool receiveMore(Socket socket, QByteArray& buffer) const;
+    void waitUntilClosed(Socket socket) const;
+    void sendDrip(Socket socket, const Reply::Drip& drip) const;
 
     Handler handler_;
-    int listener_ = -1;
+    Socket listener_ = kNoSocket;
     quint16 port_ = 0;
     std::atomic<bool> stopping_{false};
 
