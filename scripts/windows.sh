@@ -174,7 +174,7 @@ build_qtbase() {
     quietly ../configure -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr -release -shared \
         -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -no-openssl -no-feature-sql \
         -no-feature-network -no-feature-printsupport -no-feature-concurrent -no-feature-xml \
-        -no-feature-androiddeployqt -no-feature-windeployqt -no-feature-macdeployqt -no-feature-direct2d \
+        -no-feature-androiddeployqt -no-feature-windeployqt -no-feature-macdeployqt \
         -no-feature-tabletevent \
         -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype -no-libjpeg -no-gif \
         -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
