@@ -21,7 +21,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
+// Winsock's header first, as it brings in windows.h: a benchmark's socket or libcurl header
+// after this one takes it as it must come.
+#include <winsock2.h>
 
 #include <psapi.h>
 #else
