@@ -276,7 +276,7 @@ step_build() {
         -DCMAKE_FIND_ROOT_PATH="$roots;$cache/headers" -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DWC_BUILD_TESTS=ON -DWC_BUILD_BENCH=ON \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$build/wine;WINEDEBUG=-all;wine" >/dev/null
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$root/cmake/wine-run.sh;$build/wine" >/dev/null
     say "building $build"
     cmake --build "$build" -j"$jobs"
 }
