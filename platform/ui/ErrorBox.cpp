@@ -3,16 +3,54 @@
 #include "ui/Application.h"
 
 #include <QApplication>
+#include <QStringList>
+
+#ifdef Q_OS_WIN
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+#include <windows.h>
+#else
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QStringList>
 #include <QTextEdit>
-
-#include <algorithm>
+#endif
 
 namespace wc::ui {
 namespace {
+
+#ifdef Q_OS_WIN
+HWND handleOf(QWidget* window) {
+    return reinterpret_cast<HWND>(window->winId());
+}
+
+// The system's box disables only the window it belongs to; the program's other windows are
+// disabled too while it is up, as they are for any modal box of the program.
+class OtherWindowsDisabled {
+public:
+    explicit OtherWindowsDisabled(const QWidget* owner) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == owner || !window->isVisible() || !window->internalWinId())
+                continue;
+            const HWND handle = handleOf(window);
+            if (IsWindowEnabled(handle)) {
+                EnableWindow(handle, FALSE);
+                disabled_.push_back(handle);
+            }
+        }
+    }
+    ~OtherWindowsDisabled() {
+        for (const HWND handle : disabled_)
+            EnableWindow(handle, TRUE);
+    }
+    OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+    OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+
+private:
+    std::vector<HWND> disabled_;
+};
+#else
 
 // Qt's box copies its text on Ctrl+C only on Windows: here Ctrl+C that reaches the box copies
 // the whole message on every platform. Inside the open details, Ctrl+C copies what is selected.
@@ -35,6 +73,7 @@ protected:
 private:
     QString message_;
 };
+#endif
 
 // Cuts one line into rows of at most kBoxRowChars characters at the last blank that lets a row fit,
 // the blank giving way to the break. Only a word longer than a row is broken, never inside a
@@ -70,6 +109,30 @@ QString errorBoxText(const QString& message) {
     return rows.join(QLatin1Char('\n')) + QChar(0x2026);
 }
 
+#ifdef Q_OS_WIN
+void showErrorBox(const QString& message) {
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const QString text = errorBoxText(message);
+    const QString& title = applicationTitle();
+    {
+        const OtherWindowsDisabled others(owner);
+        // Without a window of its own the box belongs to the program: task-modal, it disables
+        // every window of the program itself. Its text is plain text: the system's box shows no
+        // markup and no mnemonics.
+        MessageBoxW(owner ? handleOf(owner) : nullptr, reinterpret_cast<const wchar_t*>(text.utf16()),
+                    reinterpret_cast<const wchar_t*>(title.utf16()),
+                    MB_OK | MB_ICONERROR | (owner ? 0u : MB_TASKMODAL));
+    }
+    // Back to the window and the control that were active: the system does not always hand the
+    // activation back to the owner (Wine does not), and a key pressed next belongs there.
+    if (owner) {
+        owner->activateWindow();
+        if (focus && focus->window() == owner)
+            focus->setFocus(Qt::OtherFocusReason);
+    }
+}
+#else
 void showErrorBox(const QString& message) {
     const QString shown = errorBoxText(message);
     QMessageBox box(QMessageBox::Critical, applicationTitle(), shown, QMessageBox::Ok,
@@ -86,5 +149,6 @@ void showErrorBox(const QString& message) {
     new CopyWholeMessage(box, message);
     box.exec();
 }
+#endif
 
 } // namespace wc::ui

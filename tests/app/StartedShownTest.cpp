@@ -1,5 +1,6 @@
 // The program started as Windows starts it maximised or minimised ("start /max", a shortcut's
-// "Run"): its main window shows so. Windows only: other systems pass no such request.
+// "Run"): its main window shows so. Windows only: other systems pass no such request. And the
+// program started with Qt's options on its command line, which it leaves alone.
 #include <QDir>
 #include <QString>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
@@ -17,16 +19,17 @@ struct StartCase {
     BOOL (*inState)(HWND);
 };
 
-// The program running, started with the show command; ended when the test ends.
+// The program running, started with the show command and the arguments; ended when the test ends.
 class StartedProgram {
 public:
-    explicit StartedProgram(WORD showCommand) {
+    explicit StartedProgram(WORD showCommand, const std::wstring& arguments = {}) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = showCommand;
-        std::wstring commandLine =
-            L"\"" + QDir::toNativeSeparators(QStringLiteral(WC_PROGRAM_FILE)).toStdWString() + L"\"";
+        std::wstring commandLine = L"\"" +
+                                   QDir::toNativeSeparators(QStringLiteral(WC_PROGRAM_FILE)).toStdWString() +
+                                   L"\" " + arguments;
         started_ = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                   &startup, &process_);
     }
@@ -80,5 +83,14 @@ INSTANTIATE_TEST_SUITE_P(Program, StartedShown,
                                            StartCase{"minimised", SW_SHOWMINNOACTIVE, IsIconic},
                                            StartCase{"normal", SW_SHOWNORMAL, normal}),
                          [](const auto& info) { return info.param.name; });
+
+// Qt's own options on the command line take no effect: started with "-platform offscreen", the
+// program still shows its window on the screen. (Elsewhere a test of the command line checks this
+// through a failure on the console, which a Windows program shows in a message box instead.)
+TEST(StartedWithQtsOptions, showsItsWindowAllTheSame) {
+    StartedProgram program(SW_SHOWNORMAL, L"-platform offscreen");
+    ASSERT_TRUE(program.started()) << GetLastError();
+    EXPECT_NE(program.mainWindow(), nullptr);
+}
 
 } // namespace
