@@ -1,6 +1,7 @@
 #include "LoginTable.h"
 
 #include "core/Failure.h"
+#include "support/QtPrint.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,9 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 namespace wc::mem {
@@ -163,7 +167,14 @@ TEST_F(StorageFile, failsToLoadAMissingFileWithTheFileLayersMessage) {
     const QString file = path(QStringLiteral("ZelPelti.json"));
     auto table = loginTableWithRow(QStringLiteral("earlier"), QStringLiteral("ion"));
     const QString message = failureOf([&] { table->loadFromFile(file); });
-    EXPECT_EQ(message, QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(file));
+#ifdef Q_OS_WIN
+    // As Windows users read them: the path with backslashes, the system's reason in its words.
+    const QString expected = QStringLiteral("Cannot open file \"%1\". %2")
+                                 .arg(QDir::toNativeSeparators(file), qt_error_string(ERROR_FILE_NOT_FOUND));
+#else
+    const QString expected = QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(file);
+#endif
+    EXPECT_EQ(message, expected);
     EXPECT_FALSE(table->isOpen());
     EXPECT_EQ(table->rowCount(), 0);
 }
