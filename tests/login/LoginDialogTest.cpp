@@ -1,4 +1,5 @@
 #include "LoginFixture.h"
+#include "support/HeldFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,34 +10,10 @@
 #include <QTimer>
 #include <optional>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace wc::test {
 namespace {
 
 #ifdef Q_OS_WIN
-// The file as another program holds it: open, and shared with no one, until the object goes.
-class HeldFile {
-public:
-    explicit HeldFile(const QString& path)
-        : handle_(CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
-                              GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr)) {
-        EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << "cannot hold " << path.toStdString();
-    }
-    ~HeldFile() {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
-    }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-
-private:
-    HANDLE handle_;
-};
-
 // Sets aside what a file of the user's own held before the test and puts it back after.
 class KeptFile {
 public:
