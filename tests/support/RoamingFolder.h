@@ -10,7 +10,9 @@ namespace wc::test {
 // it, at another folder while the object lives, and puts back what was there when it goes.
 // Linux: $XDG_CONFIG_HOME. Windows: the user's shell folder "AppData" in the registry, which
 // SHGetFolderPathW reads (the setting that folder redirection changes); the environment's
-// APPDATA does not move it.
+// APPDATA does not move it. That value is the account's own: a test process that dies half-way
+// leaves it pointing at the test's folder, so run the Windows tests under a throwaway account or
+// Wine prefix (scripts/windows.sh makes one for the build).
 class RoamingFolder {
 public:
     explicit RoamingFolder(const QString& folder);
