@@ -5,6 +5,7 @@
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
 #include "support/Ink.h"
+#include "support/RoamingFolder.h"
 #include "support/ShownText.h"
 #include "ui/Application.h"
 
@@ -43,9 +44,7 @@ xcb_window_t transientForOnTheServer(const QWindow& window) {
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The login dialog reads the remembered login of a folder of the test's own, and its
-        // failures go to the test, not to a modal box.
-        qputenv("XDG_CONFIG_HOME", configFolder.path().toLocal8Bit());
+        // The login dialog's failures go to the test, not to a modal box.
         wc::ui::setFailureSink([this](const QString& text) { errors << text; });
         wc::app::createApplicationObjects();
         fMenuCartovia->show();
@@ -62,7 +61,9 @@ protected:
         QTest::mouseClick(fMenuCartovia->ButtonLogin, Qt::LeftButton);
     }
 
+    // The login dialog reads the remembered login of a folder of the test's own.
     QTemporaryDir configFolder;
+    wc::test::RoamingFolder roamingFolder{configFolder.path()};
     QStringList errors;
 };
 

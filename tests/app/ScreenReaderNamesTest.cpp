@@ -4,6 +4,7 @@
 #include "grid/TableView.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
+#include "support/RoamingFolder.h"
 #include "ui/Application.h"
 
 #include <QAccessible>
@@ -20,7 +21,6 @@ QAccessibleInterface* accessible(QObject* object) {
 class ScreenReaderNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        qputenv("XDG_CONFIG_HOME", configFolder.path().toLocal8Bit());
         wc::ui::setFailureSink([this](const QString& text) { errors << text; });
         wc::app::createApplicationObjects();
     }
@@ -31,6 +31,7 @@ protected:
     }
 
     QTemporaryDir configFolder;
+    wc::test::RoamingFolder roamingFolder{configFolder.path()};
     QStringList errors;
 };
 

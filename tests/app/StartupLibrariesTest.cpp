@@ -5,24 +5,68 @@
 #include "app/wCartovia.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QString>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <psapi.h>
+#include <vector>
+#else
 #include <link.h>
+#endif
 
 namespace {
 
-// Prints every loaded object that start-up should not have loaded; counts them in `found`.
-int reportUnwanted(dl_phdr_info* info, size_t, void* found) {
-    for (const char* unwanted : {"/libpq.so", "/libcurl.so", "/imageformats/"}) {
-        if (std::strstr(info->dlpi_name, unwanted)) {
-            std::fprintf(stderr, "loaded at the first paint: %s\n", info->dlpi_name);
-            ++*static_cast<int*>(found);
+// Prints the loaded object when start-up should not have loaded it; counts it in `found`.
+void reportIfUnwanted(const QString& path, int& found) {
+#ifdef _WIN32
+    const QString name = QDir::fromNativeSeparators(path).toLower();
+    const char* const unwanted[] = {"/libpq.dll", "/libcurl.dll", "/imageformats/"};
+#else
+    const QString& name = path;
+    const char* const unwanted[] = {"/libpq.so", "/libcurl.so", "/imageformats/"};
+#endif
+    for (const char* part : unwanted) {
+        if (name.contains(QLatin1String(part))) {
+            std::fprintf(stderr, "loaded at the first paint: %s\n", qPrintable(path));
+            ++found;
         }
     }
-    return 0;
+}
+
+// The number of loaded objects that start-up should not have loaded, each printed.
+int unwantedLoaded() {
+    int found = 0;
+#ifdef _WIN32
+    const HANDLE process = GetCurrentProcess();
+    std::vector<HMODULE> modules(1024);
+    DWORD needed = 0;
+    if (!EnumProcessModules(process, modules.data(), DWORD(modules.size() * sizeof(HMODULE)), &needed)) {
+        std::fprintf(stderr, "the loaded modules cannot be listed: error %lu\n", GetLastError());
+        return 1;
+    }
+    modules.resize(std::min<size_t>(modules.size(), needed / sizeof(HMODULE)));
+    for (const HMODULE module : modules) {
+        wchar_t path[MAX_PATH] = {};
+        const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+        reportIfUnwanted(QString::fromWCharArray(path, int(length)), found);
+    }
+#else
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* count) {
+            reportIfUnwanted(QString::fromLocal8Bit(info->dlpi_name), *static_cast<int*>(count));
+            return 0;
+        },
+        &found);
+#endif
+    return found;
 }
 
 class CheckAtFirstPaint : public QObject {
@@ -31,8 +75,7 @@ public:
         if (event->type() != QEvent::Paint || !watched->isWidgetType() ||
             !static_cast<QWidget*>(watched)->isWindow())
             return false;
-        int found = 0;
-        dl_iterate_phdr(reportUnwanted, &found);
+        const int found = unwantedLoaded();
         std::fflush(stderr);
         std::_Exit(found == 0 ? 0 : 1);
     }

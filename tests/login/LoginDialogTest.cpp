@@ -1,14 +1,43 @@
 #include "LoginFixture.h"
+#include "support/HeldFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
+#include <optional>
 
 namespace wc::test {
 namespace {
+
+#ifdef Q_OS_WIN
+// Sets aside what a file of the user's own held before the test and puts it back after.
+class KeptFile {
+public:
+    explicit KeptFile(const QString& path) : path_(path) {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly))
+            bytes_ = file.readAll();
+        file.close();
+        QFile::remove(path_);
+    }
+    ~KeptFile() {
+        QFile::remove(path_);
+        QFile file(path_);
+        if (bytes_ && file.open(QIODevice::WriteOnly))
+            file.write(*bytes_);
+    }
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+
+private:
+    QString path_;
+    std::optional<QByteArray> bytes_;
+};
+#endif
 
 class LoginDialog : public LoginFixture {
 protected:
@@ -204,6 +233,36 @@ TEST_F(LoginDialog, showsRomanianLettersUnchangedAtTheNextShowing) {
     EXPECT_EQ(dialog().Edit2->text(), "Ionuţ");
 }
 
+// The same bytes on every system: those the file layer's own tests hold as the reference.
+TEST_F(LoginDialog, remembersInTheUsersRoamingFolderWithTheSameBytesOnEverySystem) {
+#ifdef Q_OS_WIN
+    // Not redirected: the folder Windows gives the user, C:\users\<name>\AppData\Roaming, that
+    // every process also finds in APPDATA.
+    roamingFolder.reset();
+    const QString file = QDir(qEnvironmentVariable("APPDATA")).filePath("ZelPelti.json");
+    const KeptFile kept(file);
+#else
+    const QString file = rememberedFile();
+#endif
+    dialog().show();
+    EXPECT_EQ(dialog().Edit1->text(), "");
+    type(dialog().Edit1, QStringLiteral("Firma Ş\"/\\"));
+    type(dialog().Edit2, "ion");
+    press();
+    EXPECT_EQ(takeError(), "Companie inexistenta.");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
+    QFile reference(sourcePath("tests/platform/memtable/data/login_one_row.json"));
+    ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), reference.readAll());
+
+    dialog().Edit1->clear();
+    dialog().Edit2->clear();
+    reshow();
+    EXPECT_EQ(dialog().Edit1->text(), QStringLiteral("Firma Ş\"/\\"));
+    EXPECT_EQ(dialog().Edit2->text(), "ion");
+}
+
 TEST_F(LoginDialog, reloadsTheFileAtEveryShowingDroppingWhatWasNotSaved) {
     dialog().show();
     type(dialog().Edit1, "Firma Test");
@@ -243,9 +302,28 @@ TEST_F(LoginDialog, malformedFileIsReportedAndTheDialogOpensEmptyAndWritesAtTheN
     EXPECT_EQ(original(rememberedRows()), (QJsonObject{{"company", "Firma Noua"}}));
 }
 
+#ifdef Q_OS_WIN
+// Windows reports no roaming folder that does not exist (a profile whose folder went missing):
+// the file is then the one of that name in the current folder, and no folder is made.
+TEST_F(LoginDialog, missingRoamingFolderRemembersInTheCurrentFolder) {
+    const QString missing = configHome.filePath("missing");
+    roamingFolder->pointAt(missing);
+    QTemporaryDir current;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    dialog().show();
+    signIn(company, "ana", anaPassword);
+    QDir::setCurrent(previous);
+
+    EXPECT_EQ(takeError(), "<none>");
+    EXPECT_TRUE(signedIn());
+    EXPECT_TRUE(QFile::exists(current.filePath("ZelPelti.json")));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+#else
 TEST_F(LoginDialog, firstLoginOfANewAccountCreatesItsSettingsFolder) {
     const QString folder = configHome.filePath("new/config");
-    qputenv("XDG_CONFIG_HOME", folder.toUtf8());
+    roamingFolder->pointAt(folder);
     dialog().show();
     EXPECT_EQ(takeError(), "<none>");
     signIn(company, "ana", anaPassword);
@@ -262,17 +340,29 @@ TEST_F(LoginDialog, firstLoginOfANewAccountCreatesItsSettingsFolder) {
         EXPECT_FALSE(permissions & others) << created.toStdString() << " is the owner's only";
     }
 }
+#endif
 
 TEST_F(LoginDialog, unwritableFileEndsThePressBeforeAnySignInStep) {
+    dmCon->glNumeFirma = "earlier";
+#ifdef Q_OS_WIN
+    dialog().show();
+    // Another program holds the file open and shares it with no one.
+    const HeldFile held(rememberedFile());
+    const QString expected =
+        QStringLiteral("Cannot write file \"%1\". ").arg(QDir::toNativeSeparators(rememberedFile()));
+#else
     // A folder below a regular file can be neither created nor written, not even by root.
     writeRemembered("{}");
-    qputenv("XDG_CONFIG_HOME", (rememberedFile() + "/config").toUtf8());
-    dmCon->glNumeFirma = "earlier";
+    roamingFolder->pointAt(rememberedFile() + "/config");
     dialog().show();
+    const QString expected =
+        QStringLiteral("Cannot create file \"%1/config/ZelPelti.json\". ").arg(rememberedFile());
+#endif
     EXPECT_EQ(takeError(), "<none>");
     signIn(company, "ana", anaPassword);
 
-    EXPECT_TRUE(takeError().startsWith("Cannot create file"));
+    const QString shown = takeError();
+    EXPECT_TRUE(shown.startsWith(expected) && shown.size() > expected.size()) << shown.toStdString();
     EXPECT_EQ(dmCon->glNumeFirma, "earlier");
     EXPECT_FALSE(dmCon->conZelMob.isConnected()) << "no directory lookup";
     EXPECT_EQ(directory.otherSessions(), 0);

@@ -4,6 +4,7 @@
 #include "context/u_dmCon.h"
 #include "login/u_frmLogin.h"
 #include "support/DbConnect.h"
+#include "support/RoamingFolder.h"
 #include "support/TestDatabase.h"
 #include "ui/Application.h"
 
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace wc::test {
 
@@ -26,8 +28,6 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(configHome.isValid());
-        savedConfigHome = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
         wc::ui::setApplicationTitle(QStringLiteral("wcartovia"));
         app::createApplicationObjects();
         pointAt(dmCon->conZelMob, directory, db::SslMode::Require);
@@ -40,7 +40,6 @@ protected:
         wc::ui::setFailureSink(nullptr);
         app::destroyApplicationObjects();
         wc::ui::setApplicationTitle({});
-        qputenv("XDG_CONFIG_HOME", savedConfigHome);
     }
 
     static QStringList erpFiles() {
@@ -83,7 +82,7 @@ protected:
     QString takeError() { return errors.isEmpty() ? QStringLiteral("<none>") : errors.takeFirst(); }
 
     QTemporaryDir configHome;
-    QByteArray savedConfigHome;
+    std::optional<RoamingFolder> roamingFolder{std::in_place, configHome.path()};
     TestDatabase directory{tlsServer(), {sourcePath("demo/sql/directory_schema.sql")}};
     TestDatabase erp{tlsServer(), erpFiles()};
     QStringList errors;

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace wc::db {
 namespace {
 
@@ -28,6 +32,19 @@ TEST_P(BrokenLibPq, isAConnectFailureNamingTheLibraryWithTheLoadersMessage) {
     }
 }
 
+// The library's name as the system's loader knows it, then the loader's own reason: dlerror's text
+// on Linux, the system's text for the error code on Windows.
+#ifdef Q_OS_WIN
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, BrokenLibPq,
+    ::testing::Values(BrokenLibraryCase{"libwc-absent.dll",
+                                        {QStringLiteral("libwc-absent.dll could not be loaded: ") +
+                                         qt_error_string(ERROR_MOD_NOT_FOUND)}},
+                      // A library that loads but has none of the functions: the first missing one is named.
+                      BrokenLibraryCase{"kernel32.dll",
+                                        {QStringLiteral("kernel32.dll has no function PQclear: ") +
+                                         qt_error_string(ERROR_PROC_NOT_FOUND)}}));
+#else
 INSTANTIATE_TEST_SUITE_P(
     Libraries, BrokenLibPq,
     ::testing::Values(BrokenLibraryCase{"libwc-absent.so.5",
@@ -38,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenLibraryCase{"libc.so.6",
                                         {QStringLiteral("libc.so.6 has no function PQclear: "),
                                          QStringLiteral("undefined symbol: PQclear")}}));
+#endif
 
 } // namespace
 } // namespace wc::db

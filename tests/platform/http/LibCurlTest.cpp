@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace wc::http {
 namespace {
 
@@ -28,6 +32,21 @@ TEST_P(BrokenLibCurl, isARequestFailureNamingTheLibraryWithTheLoadersMessage) {
     }
 }
 
+// The library's name as the system's loader knows it, then the loader's own reason: dlerror's text
+// on Linux, the system's text for the error code on Windows.
+#ifdef Q_OS_WIN
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, BrokenLibCurl,
+    ::testing::Values(
+        BrokenLibraryCase{"libwc-absent.dll",
+                          {QStringLiteral("REST request failed: libwc-absent.dll could not be loaded: ") +
+                           qt_error_string(ERROR_MOD_NOT_FOUND)}},
+        // A library that loads but has none of the functions: the first missing one is named.
+        BrokenLibraryCase{
+            "kernel32.dll",
+            {QStringLiteral("REST request failed: kernel32.dll has no function curl_easy_cleanup: ") +
+             qt_error_string(ERROR_PROC_NOT_FOUND)}}));
+#else
 INSTANTIATE_TEST_SUITE_P(
     Libraries, BrokenLibCurl,
     ::testing::Values(BrokenLibraryCase{"libwc-absent.so.4",
@@ -40,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         {QStringLiteral("REST request failed: libc.so.6 has no function "
                                                         "curl_easy_cleanup: "),
                                          QStringLiteral("undefined symbol: curl_easy_cleanup")}}));
+#endif
 
 } // namespace
 } // namespace wc::http

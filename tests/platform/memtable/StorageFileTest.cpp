@@ -1,6 +1,8 @@
 #include "LoginTable.h"
 
 #include "core/Failure.h"
+#include "support/HeldFile.h"
+#include "support/QtPrint.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,9 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 namespace wc::mem {
@@ -114,6 +119,40 @@ INSTANTIATE_TEST_SUITE_P(StorageFile, RefusesUnwritablePlaces,
                                                           }}),
                          [](const auto& info) { return info.param.name; });
 
+#ifdef Q_OS_WIN
+// What keeps a Windows user's file from being replaced: its read-only mark (Windows keeps no one
+// from writing into a folder marked so), or another program that holds it open without sharing.
+// Either fails with the file layer's message (a read-only file is refused before anything is
+// written) and leaves the earlier file as it was.
+TEST_F(StorageFile, leavesTheEarlierFileWhenItIsReadOnly) {
+    const QString file = path(QStringLiteral("ZelPelti.json"));
+    writeFile(file, "earlier");
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    const QString message =
+        failureOf([&] { loginTableWithRow(QStringLiteral("Alfa"), std::nullopt)->saveToFile(file); });
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString expected =
+        QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(file));
+    EXPECT_TRUE(message.startsWith(expected) && message.size() > expected.size()) << message.toStdString();
+    EXPECT_EQ(contentOf(file), QByteArray("earlier"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZelPelti.json"});
+}
+
+TEST_F(StorageFile, leavesTheEarlierFileWhileAnotherProgramHoldsIt) {
+    const QString file = path(QStringLiteral("ZelPelti.json"));
+    writeFile(file, "earlier");
+    QString message;
+    {
+        const wc::test::HeldFile held(file);
+        message =
+            failureOf([&] { loginTableWithRow(QStringLiteral("Alfa"), std::nullopt)->saveToFile(file); });
+    }
+    const QString expected = QStringLiteral("Cannot write file \"%1\". ").arg(QDir::toNativeSeparators(file));
+    EXPECT_TRUE(message.startsWith(expected) && message.size() > expected.size()) << message.toStdString();
+    EXPECT_EQ(contentOf(file), QByteArray("earlier"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZelPelti.json"});
+}
+#else
 TEST_F(StorageFile, leavesTheEarlierFileInAReadOnlyFolder) {
     const QString folder = path(QStringLiteral("readonly"));
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("readonly")));
@@ -132,6 +171,8 @@ TEST_F(StorageFile, leavesTheEarlierFileInAReadOnlyFolder) {
     EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create file"))) << message.toStdString();
     EXPECT_EQ(contentOf(file), QByteArray("earlier"));
 }
+
+#endif
 
 #ifdef Q_OS_UNIX
 // A write that fails half-way (here: the file size limit is reached) must not touch the earlier
@@ -163,7 +204,14 @@ TEST_F(StorageFile, failsToLoadAMissingFileWithTheFileLayersMessage) {
     const QString file = path(QStringLiteral("ZelPelti.json"));
     auto table = loginTableWithRow(QStringLiteral("earlier"), QStringLiteral("ion"));
     const QString message = failureOf([&] { table->loadFromFile(file); });
-    EXPECT_EQ(message, QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(file));
+#ifdef Q_OS_WIN
+    // As Windows users read them: the path with backslashes, the system's reason in its words.
+    const QString expected = QStringLiteral("Cannot open file \"%1\". %2")
+                                 .arg(QDir::toNativeSeparators(file), qt_error_string(ERROR_FILE_NOT_FOUND));
+#else
+    const QString expected = QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(file);
+#endif
+    EXPECT_EQ(message, expected);
     EXPECT_FALSE(table->isOpen());
     EXPECT_EQ(table->rowCount(), 0);
 }
