@@ -276,7 +276,8 @@ step_build() {
         -DCMAKE_FIND_ROOT_PATH="$roots;$cache/headers" -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DWC_BUILD_TESTS=ON -DWC_BUILD_BENCH=ON \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$build/wine;WINEDEBUG=-all;wine" >/dev/null
+        -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$build/wine;WINEDEBUG=-all;$root/scripts/wine-run.sh" \
+        >/dev/null
     say "building $build"
     cmake --build "$build" -j"$jobs"
 }
@@ -294,6 +295,11 @@ wine_prefix() {
         wineserver -w
         touch "$WINEPREFIX/.win10"
     fi
+    # Debian's Wine looks for its own faces (Tahoma, MS Sans Serif, ...) in /usr/share/fonts, not
+    # in /usr/share/wine/fonts where fonts-wine puts them, and so offers none of them; Windows has
+    # them. Wine loads every face in the folder's Fonts.
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts
+    [ -f "$fonts/tahoma.ttf" ] || cp /usr/share/wine/fonts/* "$fonts/"
 }
 
 # An X server of our own when there is no display, stopped when the script ends.
@@ -315,7 +321,7 @@ display() {
 }
 
 step_test() {
-    need_packages wine wine64 xvfb xauth postgresql-15 openssl
+    need_packages wine wine64 fonts-wine xvfb xauth postgresql-15 openssl
     step_build
     wine_prefix
     display
@@ -338,7 +344,7 @@ step_package() {
 # --- demo --------------------------------------------------------------------------------------
 
 step_demo() {
-    need_packages wine wine64 xvfb xauth postgresql-15 python3
+    need_packages wine wine64 fonts-wine xvfb xauth postgresql-15 python3
     local installer
     installer=$(ls "$build"/wcartovia-*.exe 2>/dev/null | tail -1)
     [ -n "$installer" ] || installer=$(step_package | tail -1)
