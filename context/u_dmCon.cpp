@@ -22,10 +22,15 @@ grid::Style style(QColor background, std::optional<QColor> text = std::nullopt,
     return {background, text, font};
 }
 
+// Drawn in an outline face on every system, Tahoma (ui/DesignFonts.h). The design face exists
+// only in bitmaps, which Qt cannot draw bold away from Windows and draws a size too large on it:
+// it matches a bitmap face by its cell height (13 pixels at 8 points) and then asks for that as
+// the character height, which gives the 10-point face and cuts the grid's captions.
 QFont msSansSerif(bool bold) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     font.setBold(bold);
+    font.setStyleStrategy(QFont::ForceOutline);
     return font;
 }
 

@@ -294,6 +294,11 @@ wine_prefix() {
         wineserver -w
         touch "$WINEPREFIX/.win10"
     fi
+    # Debian's Wine looks for its own faces (Tahoma, MS Sans Serif, ...) in /usr/share/fonts, not
+    # in /usr/share/wine/fonts where fonts-wine puts them, and so offers none of them; Windows has
+    # them. Wine loads every face in the folder's Fonts.
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts
+    [ -f "$fonts/tahoma.ttf" ] || cp /usr/share/wine/fonts/* "$fonts/"
 }
 
 # An X server of our own when there is no display, stopped when the script ends.
@@ -315,7 +320,7 @@ display() {
 }
 
 step_test() {
-    need_packages wine wine64 xvfb xauth postgresql-15 openssl
+    need_packages wine wine64 fonts-wine xvfb xauth postgresql-15 openssl
     step_build
     wine_prefix
     display
@@ -338,7 +343,7 @@ step_package() {
 # --- demo --------------------------------------------------------------------------------------
 
 step_demo() {
-    need_packages wine wine64 xvfb xauth postgresql-15 python3
+    need_packages wine wine64 fonts-wine xvfb xauth postgresql-15 python3
     local installer
     installer=$(ls "$build"/wcartovia-*.exe 2>/dev/null | tail -1)
     [ -n "$installer" ] || installer=$(step_package | tail -1)

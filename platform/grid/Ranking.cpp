@@ -11,8 +11,68 @@
 #include <string_view>
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace wc::grid {
 namespace {
+
+#ifdef Q_OS_WIN
+// The collator's order, compared and as keys that compare as bytes. Qt's sort keys on Windows
+// hold the system's key bytes as UTF-16 units, half of them never written, and so order neither
+// as the bytes nor as the collator compares. Both are taken from the system here, alike: the
+// collator's language, case and punctuation settings.
+class Collation {
+public:
+    explicit Collation(const QCollator& collator)
+        : locale_(collator.locale().bcp47Name()),
+          flags_((collator.caseSensitivity() == Qt::CaseInsensitive ? NORM_IGNORECASE : 0u) |
+                 (collator.ignorePunctuation() ? NORM_IGNORESYMBOLS : 0u) |
+                 (collator.numericMode() ? DWORD(SORT_DIGITSASNUMBERS) : 0u)) {}
+
+    // As QCollator compares: an empty text first; a failed comparison as equal.
+    int compare(QStringView a, QStringView b) const {
+        if (a.isEmpty() || b.isEmpty())
+            return int(!a.isEmpty()) - int(!b.isEmpty());
+        const int result = CompareStringEx(name(), flags_, units(a), int(a.size()), units(b), int(b.size()),
+                                           nullptr, nullptr, 0);
+        return result == 0 ? 0 : result - CSTR_EQUAL;
+    }
+
+    // Empty for an empty text (which so comes first) and where the system cannot map it.
+    QByteArray key(QStringView text) const {
+        QByteArray key;
+        if (!text.isEmpty())
+            key.resize(map(text, nullptr, 0)); // LCMAP_SORTKEY counts bytes
+        if (!key.isEmpty())
+            key.resize(map(text, reinterpret_cast<LPWSTR>(key.data()), int(key.size())));
+        return key;
+    }
+
+private:
+    LPCWSTR name() const { return reinterpret_cast<LPCWSTR>(locale_.utf16()); }
+    static LPCWSTR units(QStringView text) { return reinterpret_cast<LPCWSTR>(text.utf16()); }
+    int map(QStringView text, LPWSTR into, int room) const {
+        return LCMapStringEx(name(), LCMAP_SORTKEY | flags_, units(text), int(text.size()), into, room,
+                             nullptr, nullptr, 0);
+    }
+
+    QString locale_;
+    DWORD flags_;
+};
+#else
+// The collator's order, compared and as keys that compare as bytes.
+class Collation {
+public:
+    explicit Collation(const QCollator& collator) : collator_(collator) {}
+    int compare(QStringView a, QStringView b) const { return collator_.compare(a, b); }
+    QCollatorSortKey key(QStringView text) const { return collator_.sortKey(text.toString()); }
+
+private:
+    const QCollator& collator_;
+};
+#endif
 
 // How many UTF-16 units one number holds: four, or eight when every unit is below 256 (texts in
 // Latin letters, digits and signs) and so fits in a byte.
@@ -185,6 +245,7 @@ private:
 // Ids of equal folded texts grouped and the groups in the collation's order: the group of each
 // id, numbered in that order.
 Ranks collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
+    const Collation collation(collator);
     const auto textOf = [&texts](int id) { return texts.at(id); };
     std::vector<KeyedText> order(size_t(texts.count()), {0, 0});
     for (int id = 0; id < texts.count(); ++id)
@@ -203,14 +264,14 @@ Ranks collatedGroups(const FoldedBlock& texts, const QCollator& collator) {
     bool collated = true;
     for (size_t g = 1; g < heads.size() && collated; ++g)
         collated = orderedByDigit(textOf(heads[g - 1]), textOf(heads[g])) ||
-                   collator.compare(textOf(heads[g - 1]), textOf(heads[g])) <= 0;
+                   collation.compare(textOf(heads[g - 1]), textOf(heads[g])) <= 0;
     if (collated)
         return groupOf;
     // Sort keys compare as bytes: each text is collated once instead of at every comparison.
-    std::vector<std::pair<QCollatorSortKey, int>> keyed;
+    std::vector<std::pair<decltype(collation.key({})), int>> keyed;
     keyed.reserve(heads.size());
     for (size_t g = 0; g < heads.size(); ++g)
-        keyed.emplace_back(collator.sortKey(textOf(heads[g]).toString()), int(g));
+        keyed.emplace_back(collation.key(textOf(heads[g])), int(g));
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     std::vector<int> placeOf(heads.size());

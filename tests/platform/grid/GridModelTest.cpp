@@ -41,6 +41,16 @@ QStringList shownColumn(const GridModel& model, int column) {
     return values;
 }
 
+// Where "ab-7" and "AB12" first differ a hyphen stands against a digit, which the systems' collations
+// weigh apart: the Unicode collation sorts punctuation before digits, while Windows' word sort
+// gives a hyphen less weight than any letter or digit, so that "ab-7" compares as "ab7", after
+// "AB12" (as it does in every other program there).
+#ifdef Q_OS_WIN
+constexpr bool kHyphenAfterDigits = true;
+#else
+constexpr bool kHyphenAfterDigits = false;
+#endif
+
 class GridModelText : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -243,7 +253,8 @@ TEST_F(GridModelText, mapsPositionsAndSourceRowsInEveryOrder) {
     model.sort(1, Qt::AscendingOrder);
     expectMapping({7, 4, 1});
     model.setFilter(0, {});
-    expectMapping({6, 7, 2, 3, 4, 1, 0, 5});
+    expectMapping(kHyphenAfterDigits ? std::vector<int>{6, 7, 2, 3, 4, 0, 1, 5}
+                                     : std::vector<int>{6, 7, 2, 3, 4, 1, 0, 5});
     model.sort(-1);
     expectMapping({0, 1, 2, 3, 4, 5, 6, 7});
     source->removeRows(0, 5);
@@ -286,7 +297,8 @@ TEST_F(GridModelText, columnsReadBeforeTakeTheChangedValues) {
     source->setData(source->index(4, 1), "zzz");
     source->setData(source->index(0, 0), "SHOP");
     source->setData(source->index(7, 2), "y");
-    EXPECT_EQ(shownColumn(model, 1), (QStringList{"a[b", "ab-7", "AB12", "zzz"}));
+    EXPECT_EQ(shownColumn(model, 1), kHyphenAfterDigits ? (QStringList{"a[b", "AB12", "ab-7", "zzz"})
+                                                        : (QStringList{"a[b", "ab-7", "AB12", "zzz"}));
     model.setFilter(2, FilterCondition::fromText("y"));
     EXPECT_EQ(shownColumn(model, 1), (QStringList{"a[b", "zzz"}));
 }

@@ -1,15 +1,20 @@
 #include "support/QtPrint.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 // A face as the windows ask for it: the family and the size in points or, where the design gives a
-// character height, in pixels.
+// character height, in pixels; MS Sans Serif in outlines, as the grid's styles ask for it.
 struct FaceCase {
     const char* family;
     int points;
@@ -21,12 +26,15 @@ void PrintTo(const FaceCase& c, std::ostream* out) {
 }
 
 QFont requested(const FaceCase& c, bool bold) {
-    QFont font(QString::fromLatin1(c.family));
+    const QString family = QString::fromLatin1(c.family);
+    QFont font(family);
     if (c.pixels > 0)
         font.setPixelSize(c.pixels);
     else
         font.setPointSize(c.points);
     font.setBold(bold);
+    if (family == QLatin1String("MS Sans Serif"))
+        font.setStyleStrategy(QFont::ForceOutline);
     return font;
 }
 
@@ -48,14 +56,38 @@ int inkedPixels(const QFont& font) {
     return inked;
 }
 
-class DesignFace : public ::testing::TestWithParam<FaceCase> {};
-
-TEST_P(DesignFace, isDrawnInTahoma) {
-    EXPECT_EQ(QFontInfo(requested(GetParam(), false)).family(), "Tahoma");
-    EXPECT_EQ(QFontInfo(requested(GetParam(), true)).family(), "Tahoma");
+// The face an operator gets: the design face where the system has it in outlines (Windows 10 and
+// 11 have Segoe UI and Tahoma; Wine has no Segoe UI, and MS Sans Serif is everywhere a bitmap
+// face), else Tahoma.
+QString expectedFace(const FaceCase& c) {
+    const QString family = QString::fromLatin1(c.family);
+    return QFontDatabase::families().contains(family) && QFontDatabase::isSmoothlyScalable(family)
+               ? family
+               : QStringLiteral("Tahoma");
 }
 
+class DesignFace : public ::testing::TestWithParam<FaceCase> {};
+
+TEST_P(DesignFace, isDrawnInItselfWhereTheSystemHasItElseInTahoma) {
+    EXPECT_EQ(QFontInfo(requested(GetParam(), false)).family(), expectedFace(GetParam()));
+    EXPECT_EQ(QFontInfo(requested(GetParam(), true)).family(), expectedFace(GetParam()));
+}
+
+#ifdef Q_OS_WIN
+// Wine's ntdll has a call of its own that tells its version.
+bool underWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+#endif
+
 TEST_P(DesignFace, drawsVisiblyBoldWhenAskedTo) {
+#ifdef Q_OS_WIN
+    const QFontInfo drawn(requested(GetParam(), true));
+    if (underWine() && drawn.family() == QLatin1String("Tahoma") && drawn.pixelSize() > 12)
+        GTEST_SKIP() << "Wine's Tahoma Bold is bold only in the bitmaps it holds up to 12 pixels, its "
+                        "outlines are regular-weight; Windows' own is bold at every size";
+#endif
     EXPECT_GT(inkedPixels(requested(GetParam(), true)), inkedPixels(requested(GetParam(), false)) * 5 / 4);
 }
 
