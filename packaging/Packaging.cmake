@@ -30,6 +30,15 @@ if(WIN32)
             FILES \"$<TARGET_FILE:wCartovia>\" \"${WC_LIBPQ_DLL}\" \"${WC_LIBCURL_DLL}\" \"${wc_installed_plugins}\"
             DIRECTORIES \"${WC_WINDOWS_DLL_DIRS}\")
         file(INSTALL \${wc_runtime} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")")
+    # The DLLs come as they were built, with debugging sections that make up a third of the
+    # installation; an installation that strips (as CPack's does) strips them as it does the program.
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            file(GLOB_RECURSE wc_dlls \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/*.dll\")
+            foreach(dll IN LISTS wc_dlls)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
+            endforeach()
+        endif()")
     configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt COPYONLY)
     install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 else()
@@ -83,6 +92,13 @@ if(WIN32)
     set(CPACK_NSIS_MUI_UNIICON ${wc_packaging}/icons/wcartovia.ico)
     set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\\\wCartovia.exe")
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    # The installer records its folder under the vendor's key; the uninstaller removes that key
+    # too once it holds nothing else (NSIS's own uninstaller leaves it). Four backslashes make
+    # one in the installer's script; CPack passes single quotes on as they are, not double ones.
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY wCartovia)
+    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+        "DeleteRegKey SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}\\\\wCartovia'
+  DeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")
     set(CPACK_NSIS_MODIFY_PATH OFF)
     # A 64-bit program: "Program Files", not the 32-bit programs' folder, by a 64-bit installer
     # (which also runs where 32-bit programs cannot, as under a 64-bit-only Wine). CPack has no
