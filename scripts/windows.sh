@@ -356,7 +356,8 @@ step_demo() {
     local demo=("$root/demo/demo.sh")
     local args=(--port "${port:-5432}" --password "$password")
     "${demo[@]}" up "${args[@]}"
-    trap '"${demo[@]}" down "${args[@]}"; stop_xvfb' EXIT
+    # Expanded now: the function's own variables are gone when the script exits.
+    trap "$(printf '%q ' "${demo[@]}" down "${args[@]}"); stop_xvfb" EXIT
     say "installing $installer silently under Wine"
     wine "$installer" /S '/D=C:\Program Files\wCartovia'
     wineserver -w
