@@ -7,6 +7,7 @@
 #include "support/RegionalFormat.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
@@ -139,14 +140,25 @@ TEST_F(OrderLogGrid, paintsWithTheDataModuleStyleSheet) {
     EXPECT_EQ(pixelAt(header, QPoint(header->sectionViewportPosition(0) + 2, 2)), QColor(49, 106, 197));
 }
 
+// Whole as measured and as drawn: left of its marks, a caption at its design width looks as it
+// does with room to spare.
 TEST_F(OrderLogGrid, captionsFitTheirColumnsAtTheDesignWidthsSortedOrNot) {
     const double scale = view().logicalDpiX() / 96.0;
+    wc::grid::FilterHeader& header = *view().filterHeader();
     for (int column = 0; column < shown().columnCount(); ++column) {
         const auto& design = shown().columnSpec(column);
-        ASSERT_EQ(view().filterHeader()->sectionSize(column), qRound(design.widthAt96dpi * scale));
-        EXPECT_EQ(view().filterHeader()->shownCaption(column), design.fieldName);
+        ASSERT_EQ(header.sectionSize(column), qRound(design.widthAt96dpi * scale));
+        EXPECT_EQ(header.shownCaption(column), design.fieldName);
+        view().rows()->horizontalScrollBar()->setValue(header.sectionPosition(column));
+        const int left = header.sectionViewportPosition(column);
+        const QRect caption(left, 0, header.dropDownRect(column).left() - left, header.captionHeight());
+        const QImage atDesign = header.viewport()->grab(caption).toImage();
+        header.resizeSection(column, header.sectionSize(column) + 200);
+        EXPECT_TRUE(header.viewport()->grab(caption).toImage() == atDesign)
+            << "drawn cut: " << design.fieldName.toStdString();
+        header.resizeSection(column, qRound(design.widthAt96dpi * scale));
         view().sortByColumn(column, Qt::DescendingOrder);
-        EXPECT_EQ(view().filterHeader()->shownCaption(column), design.fieldName) << "sorted";
+        EXPECT_EQ(header.shownCaption(column), design.fieldName) << "sorted";
     }
 }
 
