@@ -99,7 +99,7 @@ FilterHeader::CaptionFace FilterHeader::captionFace() const {
     // A real bold face is wider than the design's column widths allow (Tahoma Bold by up to 16%).
     // The regular face struck again a pixel (at 96 dpi) to the right, as the system emboldens a
     // face that has no bold, gives the emboldened regular face the other systems draw, as wide:
-    // unhinted, as there, since hinting rounds each letter up to whole pixels (up to 14% wider).
+    // unhinted, as there, since hinting rounds each letter up to whole pixels (up to 15% wider).
     if (face.font.bold()) {
         face.font.setBold(false);
         face.font.setHintingPreference(QFont::PreferNoHinting);
