@@ -3,11 +3,11 @@
 #include "grid/GridModel.h"
 #include "grid/Navigator.h"
 #include "grid/RowView.h"
+#include "support/CaptionDrawing.h"
 #include "support/QtPrint.h"
 #include "support/RegionalFormat.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
@@ -140,8 +140,7 @@ TEST_F(OrderLogGrid, paintsWithTheDataModuleStyleSheet) {
     EXPECT_EQ(pixelAt(header, QPoint(header->sectionViewportPosition(0) + 2, 2)), QColor(49, 106, 197));
 }
 
-// Whole as measured and as drawn: left of its marks, a caption at its design width looks as it
-// does with room to spare.
+// Whole as measured and as drawn.
 TEST_F(OrderLogGrid, captionsFitTheirColumnsAtTheDesignWidthsSortedOrNot) {
     const double scale = view().logicalDpiX() / 96.0;
     wc::grid::FilterHeader& header = *view().filterHeader();
@@ -150,13 +149,7 @@ TEST_F(OrderLogGrid, captionsFitTheirColumnsAtTheDesignWidthsSortedOrNot) {
         ASSERT_EQ(header.sectionSize(column), qRound(design.widthAt96dpi * scale));
         EXPECT_EQ(header.shownCaption(column), design.fieldName);
         view().rows()->horizontalScrollBar()->setValue(header.sectionPosition(column));
-        const int left = header.sectionViewportPosition(column);
-        const QRect caption(left, 0, header.dropDownRect(column).left() - left, header.captionHeight());
-        const QImage atDesign = header.viewport()->grab(caption).toImage();
-        header.resizeSection(column, header.sectionSize(column) + 200);
-        EXPECT_TRUE(header.viewport()->grab(caption).toImage() == atDesign)
-            << "drawn cut: " << design.fieldName.toStdString();
-        header.resizeSection(column, qRound(design.widthAt96dpi * scale));
+        EXPECT_TRUE(captionDrawnWhole(header, column)) << "drawn cut: " << design.fieldName.toStdString();
         view().sortByColumn(column, Qt::DescendingOrder);
         EXPECT_EQ(header.shownCaption(column), design.fieldName) << "sorted";
     }
