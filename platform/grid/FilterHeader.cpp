@@ -93,6 +93,22 @@ QFont FilterHeader::captionFont() const {
     return sheetStyle(sheet_, &TableViewStyleSheet::header, widgetDefaults(*this)).font;
 }
 
+FilterHeader::CaptionFace FilterHeader::captionFace() const {
+    CaptionFace face{captionFont(), 0};
+#ifdef Q_OS_WIN
+    // A real bold face is wider than the design's column widths allow (Tahoma Bold by up to 16%).
+    // The regular face struck again a pixel (at 96 dpi) to the right, as the system emboldens a
+    // face that has no bold, gives the emboldened regular face the other systems draw, as wide:
+    // unhinted, as there, since hinting rounds each letter up to whole pixels (up to 15% wider).
+    if (face.font.bold()) {
+        face.font.setBold(false);
+        face.font.setHintingPreference(QFont::PreferNoHinting);
+        face.overstrike = std::max(1, qRound(logicalDpiX() / 96.0));
+    }
+#endif
+    return face;
+}
+
 int FilterHeader::captionHeight() const {
     return std::max(QHeaderView::sizeHint().height(), QFontMetrics(captionFont()).height() + 10);
 }
@@ -216,15 +232,18 @@ QSize FilterHeader::sectionSizeFromContents(int logicalIndex) const {
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
     const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     // The caption's exact width rounded up: the caption is cut when it lacks a fraction of a pixel.
-    const int text = int(std::ceil(QFontMetricsF(captionFont()).horizontalAdvance(caption)));
+    const CaptionFace face = captionFace();
+    const int text = int(std::ceil(QFontMetricsF(face.font).horizontalAdvance(caption))) + face.overstrike;
     size.setWidth(kCaptionLeft + text + kCaptionGap + marksRect(QRect()).width() + 1);
     return size;
 }
 
 QString FilterHeader::shownCaption(int column) const {
     const QString caption = model() ? model()->headerData(column, orientation()).toString() : QString();
-    const int width = captionRect(QRect(0, 0, sectionSize(column), captionHeight())).width();
-    return QFontMetrics(captionFont()).elidedText(caption, Qt::ElideRight, width);
+    const CaptionFace face = captionFace();
+    const int width =
+        captionRect(QRect(0, 0, sectionSize(column), captionHeight())).width() - face.overstrike;
+    return QFontMetrics(face.font).elidedText(caption, Qt::ElideRight, width);
 }
 
 void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
@@ -258,8 +277,12 @@ void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logica
     painter->drawPolygon(
         QPolygonF{{d.x() - h, d.y() - h / 2}, {d.x() + h, d.y() - h / 2}, {d.x(), d.y() + h / 2}});
 
-    painter->setFont(style.font);
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shownCaption(logicalIndex));
+    const CaptionFace face = captionFace();
+    const QString caption = shownCaption(logicalIndex);
+    const QRect struck = textRect.adjusted(0, 0, -face.overstrike, 0);
+    painter->setFont(face.font);
+    for (int dx = 0; dx <= face.overstrike; ++dx)
+        painter->drawText(struck.translated(dx, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
     painter->restore();
 }
 

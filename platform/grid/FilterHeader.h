@@ -78,6 +78,12 @@ private:
     // button, so that neither takes the caption's width.
     QRect marksRect(const QRect& rect) const;
     QFont captionFont() const;
+    // The face the caption is drawn in, and by how many pixels it is drawn again to the right.
+    struct CaptionFace {
+        QFont font;
+        int overstrike = 0;
+    };
+    CaptionFace captionFace() const;
 
     const TableViewStyleSheet* sheet_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;

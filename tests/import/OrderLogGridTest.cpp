@@ -3,6 +3,7 @@
 #include "grid/GridModel.h"
 #include "grid/Navigator.h"
 #include "grid/RowView.h"
+#include "support/CaptionDrawing.h"
 #include "support/QtPrint.h"
 #include "support/RegionalFormat.h"
 
@@ -139,14 +140,18 @@ TEST_F(OrderLogGrid, paintsWithTheDataModuleStyleSheet) {
     EXPECT_EQ(pixelAt(header, QPoint(header->sectionViewportPosition(0) + 2, 2)), QColor(49, 106, 197));
 }
 
+// Whole as measured and as drawn.
 TEST_F(OrderLogGrid, captionsFitTheirColumnsAtTheDesignWidthsSortedOrNot) {
     const double scale = view().logicalDpiX() / 96.0;
+    wc::grid::FilterHeader& header = *view().filterHeader();
     for (int column = 0; column < shown().columnCount(); ++column) {
         const auto& design = shown().columnSpec(column);
-        ASSERT_EQ(view().filterHeader()->sectionSize(column), qRound(design.widthAt96dpi * scale));
-        EXPECT_EQ(view().filterHeader()->shownCaption(column), design.fieldName);
+        ASSERT_EQ(header.sectionSize(column), qRound(design.widthAt96dpi * scale));
+        EXPECT_EQ(header.shownCaption(column), design.fieldName);
+        view().rows()->horizontalScrollBar()->setValue(header.sectionPosition(column));
+        EXPECT_TRUE(captionDrawnWhole(header, column)) << "drawn cut: " << design.fieldName.toStdString();
         view().sortByColumn(column, Qt::DescendingOrder);
-        EXPECT_EQ(view().filterHeader()->shownCaption(column), design.fieldName) << "sorted";
+        EXPECT_EQ(header.shownCaption(column), design.fieldName) << "sorted";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "grid/IndicatorColumn.h"
 #include "grid/RowView.h"
 #include "grid/ValuePopup.h"
+#include "support/CaptionDrawing.h"
 #include "support/ShownText.h"
 
 #include <QApplication>
@@ -764,10 +765,7 @@ TEST_F(GridWindow, doubleClickOnAHeaderEdgeLeavesTheCaptionWholeSortedOrNot) {
                           header().captionHeight() / 2);
         QTest::mouseDClick(header().viewport(), Qt::LeftButton, {}, edge);
         EXPECT_EQ(header().shownCaption(3), "date_created") << sorted;
-        // The caption ends before the drop-down button.
-        const QRect caption(header().sectionViewportPosition(3), 0,
-                            QFontMetrics(sheet.header.font.value()).horizontalAdvance("date_created") + 3, 1);
-        EXPECT_LT(caption.right(), header().dropDownRect(3).left()) << sorted;
+        EXPECT_TRUE(wc::test::captionDrawnWhole(header(), 3)) << sorted;
     }
 }
 
