@@ -4,10 +4,10 @@
 #include "context/u_dmCon.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
+#include "support/ApplicationObjects.h"
 #include "support/Ink.h"
 #include "support/RoamingFolder.h"
 #include "support/ShownText.h"
-#include "ui/Application.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -41,17 +41,14 @@ xcb_window_t transientForOnTheServer(const QWindow& window) {
 }
 #endif
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public wc::test::ApplicationObjectsFixture {
 protected:
     void SetUp() override {
-        // The login dialog's failures go to the test, not to a modal box.
-        wc::ui::setFailureSink([this](const QString& text) { errors << text; });
-        wc::app::createApplicationObjects();
+        ApplicationObjectsFixture::SetUp();
         fMenuCartovia->show();
     }
     void TearDown() override {
-        wc::app::destroyApplicationObjects();
-        wc::ui::setFailureSink(nullptr);
+        ApplicationObjectsFixture::TearDown();
         EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     }
 
@@ -64,7 +61,6 @@ protected:
     // The login dialog reads the remembered login of a folder of the test's own.
     QTemporaryDir configFolder;
     wc::test::RoamingFolder roamingFolder{configFolder.path()};
-    QStringList errors;
 };
 
 TEST_F(MainWindow, startsSignedOutWithLoginOnly) {

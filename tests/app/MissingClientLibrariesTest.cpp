@@ -3,13 +3,12 @@
 // also finds Qt's libraries). The program still starts; signing in and fetching fail with the
 // loader's message naming the library; the copies in the current folder are not taken.
 #include "app/u_fMenuCartovia.h"
-#include "app/wCartovia.h"
 #include "http/Client.h"
 #include "login/u_frmLogin.h"
+#include "support/ApplicationObjects.h"
 #include "support/FailureOf.h"
 #include "support/QtPrint.h"
 #include "support/RoamingFolder.h"
-#include "ui/Application.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,25 +23,19 @@ bool loaded(const wchar_t* library) {
     return GetModuleHandleW(library) != nullptr;
 }
 
-class MissingClientLibraries : public ::testing::Test {
+class MissingClientLibraries : public wc::test::ApplicationObjectsFixture {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(QFile::exists(QDir::current().filePath("libpq.dll"))) << "a copy in the current folder";
         ASSERT_FALSE(QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath("libpq.dll")));
     }
     void SetUp() override {
-        wc::ui::setFailureSink([this](const QString& text) { errors << text; });
-        wc::app::createApplicationObjects();
+        ApplicationObjectsFixture::SetUp();
         fMenuCartovia->show();
-    }
-    void TearDown() override {
-        wc::app::destroyApplicationObjects();
-        wc::ui::setFailureSink(nullptr);
     }
 
     QTemporaryDir roaming;
     wc::test::RoamingFolder roamingFolder{roaming.path()};
-    QStringList errors;
 };
 
 TEST_F(MissingClientLibraries, signingInFailsNamingLibPq) {

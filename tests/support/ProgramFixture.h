@@ -2,13 +2,10 @@
 
 // For tests that link the system library: the program's long-lived objects with the ERP
 // connection routed to a throwaway database; failures shown by the error display are collected.
-#include "app/wCartovia.h"
 #include "context/u_dmCon.h"
+#include "support/ApplicationObjects.h"
 #include "support/DbConnect.h"
 #include "support/TestDatabase.h"
-#include "ui/Application.h"
-
-#include <gtest/gtest.h>
 
 namespace wc::test {
 
@@ -17,23 +14,17 @@ inline QStringList erpSchemaFiles() {
     return {sourcePath("demo/sql/erp_schema.sql"), sourcePath("demo/sql/erp_functions.sql")};
 }
 
-class ProgramFixture : public ::testing::Test {
+class ProgramFixture : public ApplicationObjectsFixture {
 protected:
     explicit ProgramFixture(const QStringList& schemaFiles = erpSchemaFiles())
         : database(plainServer(), schemaFiles) {}
 
     void SetUp() override {
-        app::createApplicationObjects();
+        ApplicationObjectsFixture::SetUp();
         pointAt(dmCon->conZel, database);
-        wc::ui::setFailureSink([this](const QString& text) { errors << text; });
-    }
-    void TearDown() override {
-        wc::ui::setFailureSink(nullptr);
-        app::destroyApplicationObjects();
     }
 
     TestDatabase database;
-    QStringList errors;
 };
 
 } // namespace wc::test
