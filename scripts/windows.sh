@@ -9,6 +9,8 @@
 #     package  the NSIS installer
 #     demo     the demo servers here, the installer run silently under Wine and the installed
 #              program started on the display (Xvfb when none is set)
+#     screenshots  the README's pictures drawn under Wine, each beside the Linux one
+#              (docs/screenshots/wine)
 #     all      deps, build, test and package
 # Installs what it needs through apt-get when missing (run as root or with sudo available).
 set -euo pipefail
@@ -283,10 +285,10 @@ step_build() {
 
 # --- test --------------------------------------------------------------------------------------
 
-# A Wine folder of the build's own, reporting Windows 10 (a new one reports Windows 7, which Qt 6
-# does not run on).
+# A Wine folder of the build's own (or the one named), reporting Windows 10 (a new one reports
+# Windows 7, which Qt 6 does not run on).
 wine_prefix() {
-    export WINEPREFIX=$build/wine WINEDEBUG=-all
+    export WINEPREFIX=${1:-$build/wine} WINEDEBUG=-all
     if [ ! -f "$WINEPREFIX/.win10" ]; then
         say "making the Wine folder $WINEPREFIX"
         wineboot -i >/dev/null 2>&1
@@ -365,7 +367,43 @@ step_demo() {
     wine 'C:\Program Files\wCartovia\bin\wCartovia.exe'
 }
 
-[ $# -gt 0 ] || die "usage: scripts/windows.sh deps|build|test|package|demo|all..."
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# --- screenshots -------------------------------------------------------------------------------
+
+# The README's pictures drawn by the Windows build under Wine at 96 dpi, each beside the Linux
+# one of docs/screenshots, into docs/screenshots/wine: the driver of scripts/screenshots.sh,
+# against a demo environment of its own on free ports, in a Wine folder of its own (no remembered
+# login).
+step_screenshots() {
+    need_packages wine wine64 fonts-wine xvfb xauth postgresql-15 python3 imagemagick
+    [ -f "$build/bin/wc_screenshots.exe" ] || step_build
+    local work out=$root/docs/screenshots/wine
+    work=$(mktemp -d)
+    chmod 755 "$work" # as root the database server runs as the postgres account, which must enter it
+    local port password
+    port=$(free_port)
+    password=$(sed -n 's/^WC_DB_PASSWORD:[A-Z]*=//p' "$build/CMakeCache.txt")
+    local demo=("$root/demo/demo.sh" --dir "$work/demo" --port "$port" --shop-port "$(free_port)" --password "$password")
+    "${demo[0]}" up "${demo[@]:1}" >/dev/null
+    trap "$(printf '%q ' "${demo[0]}" down "${demo[@]:1}")>/dev/null; rm -rf $(printf '%q' "$work"); stop_xvfb" EXIT
+    wine_prefix "$work/wine"
+    unset DISPLAY
+    display
+    mkdir -p "$out" "$work/wine"
+    WINEQT_QPA_PLATFORM=windows WINEQT_FONT_DPI=96 wine "$build/bin/wc_screenshots.exe" "Z:$work/wine" "$port"
+    wineserver -w # before its folder goes
+    local name
+    for name in login main-menu import; do
+        convert "$root/docs/screenshots/$name.png" "$work/wine/$name.png" -background white -gravity north \
+            +append "$out/$name.png"
+    done
+    ls "$out"/*.png
+}
+
+[ $# -gt 0 ] || die "usage: scripts/windows.sh deps|build|test|package|demo|screenshots|all..."
 for step in "$@"; do
     case "$step" in
     deps) step_deps ;;
@@ -373,6 +411,7 @@ for step in "$@"; do
     test) step_test ;;
     package) step_package ;;
     demo) step_demo ;;
+    screenshots) step_screenshots ;;
     all) step_deps && step_test && step_package ;;
     *) die "unknown step: $step" ;;
     esac
