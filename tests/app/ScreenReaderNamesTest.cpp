@@ -1,11 +1,10 @@
 #include "app/u_fMenuCartovia.h"
-#include "app/wCartovia.h"
 #include "grid/RowView.h"
 #include "grid/TableView.h"
 #include "import/u_fCartoviaImportCmdC.h"
 #include "login/u_frmLogin.h"
+#include "support/ApplicationObjects.h"
 #include "support/RoamingFolder.h"
-#include "ui/Application.h"
 
 #include <QAccessible>
 #include <QTemporaryDir>
@@ -18,21 +17,15 @@ QAccessibleInterface* accessible(QObject* object) {
 }
 
 // The program's windows as a screen reader names them.
-class ScreenReaderNames : public ::testing::Test {
+class ScreenReaderNames : public wc::test::ApplicationObjectsFixture {
 protected:
-    void SetUp() override {
-        wc::ui::setFailureSink([this](const QString& text) { errors << text; });
-        wc::app::createApplicationObjects();
-    }
     void TearDown() override {
-        wc::app::destroyApplicationObjects();
-        wc::ui::setFailureSink(nullptr);
+        ApplicationObjectsFixture::TearDown();
         EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     }
 
     QTemporaryDir configFolder;
     wc::test::RoamingFolder roamingFolder{configFolder.path()};
-    QStringList errors;
 };
 
 TEST_F(ScreenReaderNames, loginBoxesAreNamedByTheCaptionsBesideThem) {
