@@ -111,7 +111,8 @@ UINT systemCodePage(const QByteArray& charset) {
 // that shops still send (windows-1250, ISO-8859-2, ...) go through the system's code pages.
 std::optional<QString> systemDecoded(const QByteArray& charset, const QByteArray& body) {
     const UINT codePage = charset.isEmpty() ? 0 : systemCodePage(charset);
-    if (codePage == 0 || !IsValidCodePage(codePage))
+    // The pseudo code pages (cp0 to cp3) stand for this machine's own, never a server's.
+    if (codePage <= CP_THREAD_ACP || !IsValidCodePage(codePage))
         return std::nullopt;
     if (body.isEmpty())
         return QString();

@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"text/plain; charset=cp1250", kRomanianBytes, kRomanian + QStringLiteral("\u00a9")},
         BodyCase{"application/json; charset=x-no-such-charset", kCafe.toUtf8(), kCafe},
         BodyCase{"application/json; charset=locale", kCafe.toUtf8(), kCafe},
+        // On Windows the code page of the reading thread, never the server's.
+        BodyCase{"application/json; charset=cp3", kCafe.toUtf8(), kCafe},
         BodyCase{"text/html", kCafe.toUtf8(), kCafe}, BodyCase{"", kCafe.toUtf8(), kCafe},
         BodyCase{"application/json", "\xef\xbb\xbf{}", QStringLiteral("{}")},
         BodyCase{"application/octet-stream", "{}", QString()},
